@@ -31,8 +31,18 @@ namespace bench {
 
 // ---- sizes ------------------------------------------------------------------------------------
 
+// A run for the checks alone, as the test command makes one of every benchmark (BENCH_ONCE set):
+// the smallest size, each side of a line run once, no line judged. A check that cannot agree, a
+// crash or an abort at the exit still fails it.
+inline bool onlyOnce()
+{
+    static const bool once = !qEnvironmentVariableIsEmpty("BENCH_ONCE");
+    return once;
+}
+
 // Every argument that is a whole number is one size, in the order given (e.g. "10000 100000");
-// without any, the defaults. The other arguments stay for the benchmark library.
+// without any, the defaults, or the smallest of them in a run for the checks alone. The other
+// arguments stay for the benchmark library.
 inline std::vector<int> sizesFromArguments(int& argc, char** argv, std::vector<int> defaults)
 {
     std::vector<int> sizes;
@@ -47,7 +57,9 @@ inline std::vector<int> sizesFromArguments(int& argc, char** argv, std::vector<i
     }
     argc = kept;
     argv[argc] = nullptr;
-    return sizes.empty() ? defaults : sizes;
+    if (!sizes.empty()) return sizes;
+    if (onlyOnce()) return {*std::min_element(defaults.begin(), defaults.end())};
+    return defaults;
 }
 
 // ---- timing -----------------------------------------------------------------------------------
@@ -105,6 +117,7 @@ inline RunCost sideRun(const Side& side)
 // own, with no plain code beside it.
 inline RunCost medianRun(int runs, const Side& side)
 {
+    if (onlyOnce()) return sideRun(side);
     sideRun(side);
     std::vector<double> wall, cpu;
     for (int i = 0; i < std::max(runs, 5); ++i) {
@@ -129,6 +142,11 @@ struct Verdict {
 // `runs` pairs (at least five) after one untimed pair, the program's run first in each.
 inline Verdict alternatingRuns(int runs, const Side& program, const Side& plain)
 {
+    if (onlyOnce()) {
+        const RunCost ours = sideRun(program);
+        const RunCost theirs = sideRun(plain);
+        return {ours, theirs, ours.wall / theirs.wall, ours.cpu / theirs.cpu};
+    }
     sideRun(program);
     sideRun(plain);
     std::vector<double> programWall, programCpu, plainWall, plainCpu, wallRatios, cpuRatios;
@@ -157,9 +175,10 @@ inline Verdict alternatingRuns(int runs, const std::function<void()>& program, c
 
 // ---- printing ---------------------------------------------------------------------------------
 
-// Every line ends in its target and whether it was met.
+// Every line ends in its target and whether it was met; a run for the checks alone judges none.
 inline const char* verdictText(bool met)
 {
+    if (onlyOnce()) return "not judged (one run)";
     return met ? "met" : "NOT met";
 }
 
@@ -173,8 +192,18 @@ inline void printVerdictHeader(int width = 44)
 // ratio, and the target the wall ratio is held to. True when it is met.
 inline bool printVerdict(const char* what, const Verdict& v, double target, int width = 44)
 {
-    const bool met = v.wallRatio <= target;
+    const bool met = onlyOnce() || v.wallRatio <= target;
     std::printf("%-*s %10.1f %10.1f %7.2fx %9.1f %9.1f %7.2fx  target <= %gx: %s\n", width, what, v.program.wall,
+                v.plain.wall, v.wallRatio, v.program.cpu, v.plain.cpu, v.cpuRatio, target, verdictText(met));
+    return met;
+}
+
+// The same line judged by its CPU-time ratio: for sides so alike that the load of other programs
+// on the machine moves their wall ratio more than their code does.
+inline bool printCpuVerdict(const char* what, const Verdict& v, double target, int width = 44)
+{
+    const bool met = onlyOnce() || v.cpuRatio <= target;
+    std::printf("%-*s %10.1f %10.1f %7.2fx %9.1f %9.1f %7.2fx  target cpu <= %gx: %s\n", width, what, v.program.wall,
                 v.plain.wall, v.wallRatio, v.program.cpu, v.plain.cpu, v.cpuRatio, target, verdictText(met));
     return met;
 }
@@ -183,7 +212,7 @@ inline bool printVerdict(const char* what, const Verdict& v, double target, int 
 // wall time. True when it is met.
 inline bool printTimeVerdict(const char* what, const RunCost& cost, double limitMs, int width = 44)
 {
-    const bool met = cost.wall < limitMs;
+    const bool met = onlyOnce() || cost.wall < limitMs;
     std::printf("%-*s %10.1f ms (cpu %.1f ms)  target < %g ms: %s\n", width, what, cost.wall, cost.cpu, limitMs,
                 verdictText(met));
     return met;
@@ -193,7 +222,7 @@ inline bool printTimeVerdict(const char* what, const RunCost& cost, double limit
 // largest it may be. True when it is met.
 inline bool printFigureVerdict(const char* what, double value, double target, const char* unit, int width = 44)
 {
-    const bool met = value <= target;
+    const bool met = onlyOnce() || value <= target;
     std::printf("%-*s %10.2f%s  target <= %g%s: %s\n", width, what, value, unit, target, unit, verdictText(met));
     return met;
 }
@@ -277,20 +306,27 @@ inline void readRow(sqlite3_stmt* statement)
 }
 
 // The rows a statement reads from a database file, each as its first `columns` fields joined by
-// "|" (all of them when `columns` is not given).
+// "|" (all of them when `columns` is not given). The connection knows the functions and the
+// collation the program's files declare, so that a statement on the program's tables can agree
+// with one on the plain code's; a statement that fails gives one row naming its error, which no
+// other side's rows agree with.
 inline QStringList fileRows(const QString& path, const char* sql, int columns = -1)
 {
     QStringList result;
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    jet::registerJetFunctions(db);
     sqlite3_stmt* read = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &read, nullptr);
     const int count = columns < 0 ? sqlite3_column_count(read) : columns;
-    while (sqlite3_step(read) == SQLITE_ROW) {
+    int step = SQLITE_DONE;
+    while ((step = sqlite3_step(read)) == SQLITE_ROW) {
         QStringList values;
         for (int i = 0; i < count; ++i) values << plainValue(read, i).toString();
         result << values.join(u'|');
     }
+    if (step != SQLITE_DONE)
+        result = {QStringLiteral("ERROR in %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db)))};
     sqlite3_finalize(read);
     sqlite3_close(db);
     return result;

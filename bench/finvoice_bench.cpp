@@ -5,7 +5,7 @@
 // company made anew. Prints the medians of alternating runs against the target of at most 4 times
 // the baseline and the time per message. Then runs of 5,000 and 20,000 messages, each into a
 // company of its own, show whether the time of a message stays the same however many come before
-// it: the target is at most 4.5 times between them.
+// it: the target is at most 4.5 times between their CPU times.
 #include "bench.h"
 #include "finvoice_data.h"
 
@@ -289,7 +289,9 @@ bool raportoitu(const ui::ScriptedPrompts& kysymykset)
     return true;
 }
 
-// The time of a message against the number of messages of the run: one import of each count.
+// The time of a message against the number of messages of the run: one import of each count,
+// judged by its CPU time, which the load of other programs on the machine moves far less than a
+// single run's wall time.
 bool tasainenTahti(const QTemporaryDir& juuri, const ui::ScriptedPrompts& kysymykset)
 {
     double ajat[2] = {};
@@ -299,11 +301,13 @@ bool tasainenTahti(const QTemporaryDir& juuri, const ui::ScriptedPrompts& kysymy
         kirjoita(tiedosto, aineisto(maarat[i]));
         const bench::Side ajo = tuonti(juuri.filePath(QStringLiteral("bench%1").arg(maarat[i])), tiedosto);
         ajo.prepare();
-        ajat[i] = bench::measuredRun(ajo.work).wall;
+        const bench::RunCost aika = bench::measuredRun(ajo.work);
+        ajat[i] = aika.cpu;
         if (raportoitu(kysymykset)) return false;
-        std::printf("import of %d messages: %.0f ms (%.2f ms a message)\n", maarat[i], ajat[i], ajat[i] / maarat[i]);
+        std::printf("import of %d messages: %.0f ms, cpu %.0f ms (%.2f ms a message)\n", maarat[i], aika.wall, aika.cpu,
+                    aika.cpu / maarat[i]);
     }
-    bench::printGrowth("import time", maarat[1], maarat[0], "messages", ajat[1], ajat[0], 4.5);
+    bench::printGrowth("import CPU time", maarat[1], maarat[0], "messages", ajat[1], ajat[0], 4.5);
     return true;
 }
 

@@ -188,6 +188,7 @@ bool listsAgree()
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ui::ScriptedPrompts prompts;
     prepareCompany();

@@ -124,8 +124,9 @@ void mittaa(ui::ScriptedPrompts& kehotteet)
     tulokset.push_back(vertaa(
         "upgrade of the 34-field register", {[] { LisaaKentatMyyjakortistoon(); }, vanhaPaikalleen},
         {[&] { perusPaivitys(paivitettava, gYrityksenHakemisto + QStringLiteral("uusi.tmp")); }, vanhaPaikalleen}));
-    if (jet::Database::open(paivitettava).fields(QStringLiteral("Myyjät")).size() != 37)
-        std::printf("  the upgrade failed\n");
+    if (const qsizetype kenttia = jet::Database::open(paivitettava).fields(QStringLiteral("Myyjät")).size();
+        kenttia != 37)
+        std::printf("MISMATCH: the upgrade left %lld fields of 37\n", qlonglong(kenttia));
     vanhaPaikalleen();
     QFile::remove(paivitettava);
     QFile::rename(talteen, rekisteri);

@@ -3,7 +3,9 @@
 // same query written for SQLite by hand, their rows compared first; and "SELECT * FROM Ostolaskut" from "&Suorita" to the
 // grid's first screen with its sum panels against a C API loop that steps the statement to its
 // end and sums its Double columns; the sums are compared first. Prints the medians of alternating
-// runs against the targets (1.1 and 1.5).
+// runs against the targets (1.1 and 1.5); query 1, whose two sides differ only in how each row's
+// date is compared, is judged by its CPU time over more pairs, which the load of other programs
+// moves less than the few per cent the line measures.
 #include "bench.h"
 #include "ostolaskut_data.h"
 
@@ -93,6 +95,7 @@ void toolSelectAll(frmSQLtilasto& window)
 int main(int argc, char** argv)
 {
     const std::vector<int> sizes = bench::sizesFromArguments(argc, argv, {100000});
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ui::ScriptedPrompts prompts;
     for (const int invoices : sizes) {
@@ -107,10 +110,10 @@ int main(int argc, char** argv)
         if (!bench::printMismatch("query 1", invoices, "invoices", rowsOf(layerStatement), rowsOf(nativeStatement)))
             return 1;
         bench::printVerdictHeader();
-        bench::printVerdict("query 1, a whole year, stepped to its end",
-                            bench::alternatingRuns(9, {[&] { stepToEnd(layerStatement, 2); }, {}, 5},
-                                                   {[&] { stepToEnd(nativeStatement, 2); }, {}, 5}),
-                            1.1);
+        bench::printCpuVerdict("query 1, a whole year, stepped to its end",
+                               bench::alternatingRuns(21, {[&] { stepToEnd(layerStatement, 2); }, {}, 5},
+                                                      {[&] { stepToEnd(nativeStatement, 2); }, {}, 5}),
+                               1.1);
 
         frmSQLtilasto window;
         window.resize(1200, 800);

@@ -1,8 +1,9 @@
 // The backup copy engine on a generated company folder (a 100,000-invoice ledger, a seller
-// register, 200 settings files and a subfolder tree) against std::filesystem::copy (recursive,
-// overwriting) of the same tree into an empty target: alone, and while another program keeps
-// writing the ledger. Both copies end when they are on the disk. Prints the medians of alternating
-// runs against the target of at most 1.5 times the plain copy.
+// register, 200 settings files and a subfolder tree) against plain code copying the same tree into
+// an empty target: each database's bytes while a read transaction keeps its writers out, every other
+// file by std::filesystem::copy. Alone, and while another program keeps writing the ledger. Both
+// copies end when they are on the disk. Prints the medians of alternating runs against the target
+// of at most 1.5 times the plain copy.
 #include "bench.h"
 #include "ostolaskut_data.h"
 
@@ -60,10 +61,35 @@ void taydennaYritys(const QString& kansio)
                      QByteArray(20000, 'r'));
 }
 
-// std::filesystem::copy (recursive, overwriting) of the tree. It stops at the first entry that
-// cannot be copied, and another program's journal comes and goes while it writes, so the tree is
-// walked here and an entry gone meanwhile is passed over, as the engine passes it over. It ends
-// with the wait that brings the copy to the disk, as the engine's copy ends.
+// A database as one state of it: its bytes copied while a read transaction of SQLite's keeps every
+// writer out, the copy's descriptor closed only after the transaction has ended (closing any
+// descriptor of the file drops the process's locks on it).
+void kopioiTietokanta(const std::filesystem::path& lahde, const std::filesystem::path& kohde)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(lahde.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // A writer's transactions are short: the read is tried again at once after each, for 5 s.
+    sqlite3_busy_handler(db, [](void*, int tries) { return tries < 50000 ? (::usleep(100), 1) : 0; }, nullptr);
+    sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    const int mista = ::open(lahde.c_str(), O_RDONLY | O_CLOEXEC);
+    const int mihin = ::open(kohde.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    while (::copy_file_range(mista, nullptr, mihin, nullptr, std::size_t(1) << 30, 0) > 0) {}
+    ::close(mihin);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    ::close(mista);
+    sqlite3_close(db);
+}
+
+bool onTietokanta(const std::filesystem::path& tiedosto)
+{
+    const std::string paate = tiedosto.extension().string();
+    return paate == ".kvo" || paate == ".qmk";
+}
+
+// The plain copy of the tree. std::filesystem::copy stops at the first entry that cannot be
+// copied, and another program's journal comes and goes while it writes, so the tree is walked here
+// and an entry gone meanwhile is passed over, as the engine passes it over. It ends with the wait
+// that brings the copy to the disk, as the engine's copy ends.
 void kopioiTavallisesti(const QString& lahde, const QString& kohde)
 {
     namespace fs = std::filesystem;
@@ -80,6 +106,8 @@ void kopioiTavallisesti(const QString& lahde, const QString& kohde)
         // it would then find no folder to go to.
         if (it->is_directory(ohitettu))
             fs::create_directory(paikka, ohitettu);
+        else if (onTietokanta(it->path()))
+            kopioiTietokanta(it->path(), paikka);
         else
             fs::copy(it->path(), paikka, fs::copy_options::overwrite_existing, ohitettu);
     }

@@ -60,14 +60,16 @@ bool finv_RivinvaihdotEpakunnossa(const QString& tiedosto)
     return trapped(9051, kModuuli, "finv_RivinvaihdotEpakunnossa", false, [&] {
         QFile lahde;
         tulosteapu::avaaLuettavaksi(lahde, tiedosto);
-        bool edellinenCr = false;
-        bool paljasLf = false;
-        kayTavut(lahde, [&](char tavu) {
-            paljasLf = tavu == '\n' && !edellinenCr;
-            edellinenCr = tavu == '\r';
-            return !paljasLf;
-        });
-        return paljasLf;
+        // A delivery is megabytes: its line feeds are looked for, not each byte in turn.
+        char edellinen = 0;  // the last byte of the piece before
+        QByteArray pala;
+        while (!(pala = lahde.read(kPala)).isEmpty()) {
+            for (qsizetype lf = pala.indexOf('\n'); lf >= 0; lf = pala.indexOf('\n', lf + 1))
+                if ((lf > 0 ? pala[lf - 1] : edellinen) != '\r') return true;
+            edellinen = pala.back();
+        }
+        if (lahde.error() != QFileDevice::NoError) vb::raise(75);
+        return false;
     });
 }
 

@@ -15,8 +15,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <vector>
@@ -27,40 +29,34 @@ namespace {
 
 const QString kRivitiedosto = QStringLiteral("camt054.tmp");
 const QString kValitiedosto = QStringLiteral("~apu04.tmp5");
-const QString kRivinvaihto = QStringLiteral("\r\n");
 
-QByteArray luettu(const QString& polku)
+// What a character of a value becomes on its line; nothing when it stays as it is.
+const char* korvaus(char16_t c, bool attribuutti)
 {
-    QFile tiedosto;
-    os::openRegularFileOrRaise(tiedosto, polku);
-    return tiedosto.readAll();
-}
-
-QLatin1StringView korvaus(QChar c, bool attribuutti)
-{
-    switch (c.unicode()) {
-    case u'&': return QLatin1StringView("&amp;");
-    case u'<': return QLatin1StringView("&lt;");
-    case u'>': return QLatin1StringView("&gt;");
-    case u'"': return attribuutti ? QLatin1StringView("&quot;") : QLatin1StringView();
+    switch (c) {
+    case u'&': return "&amp;";
+    case u'<': return "&lt;";
+    case u'>': return "&gt;";
+    case u'"': return attribuutti ? "&quot;" : nullptr;
     case u'\r':
     case u'\n':
-    case u'\t': return QLatin1StringView(" ");
-    default: return QLatin1StringView();
+    case u'\t': return " ";
+    default: return nullptr;
     }
 }
 
-// Text of a line: escaped so that no value can pass for a tag of the scan, and kept on its line.
-void lisaaMerkit(QString& rivi, QStringView teksti, bool attribuutti)
+// Text of a line, in UTF-8: escaped so that no value can pass for a tag of the scan, and kept on
+// its line.
+void lisaaMerkit(QByteArray& rivi, QStringView teksti, bool attribuutti)
 {
     qsizetype alku = 0;
     for (qsizetype i = 0; i < teksti.size(); ++i) {
-        const QLatin1StringView korvaava = korvaus(teksti[i], attribuutti);
-        if (korvaava.isNull()) continue;
-        rivi.append(teksti.mid(alku, i - alku)).append(korvaava);
+        const char* korvaava = korvaus(teksti[i].unicode(), attribuutti);
+        if (!korvaava) continue;
+        rivi.append(teksti.sliced(alku, i - alku).toUtf8()).append(korvaava);
         alku = i + 1;
     }
-    rivi.append(teksti.mid(alku));
+    rivi.append(teksti.sliced(alku).toUtf8());
 }
 
 QString palautettu(QString arvo)
@@ -72,37 +68,61 @@ QString palautettu(QString arvo)
         .replace(QLatin1String("&amp;"), QLatin1String("&"));
 }
 
-// An element's start tag, followed by its text while it may still be a leaf.
-struct AvoinElementti {
-    QString rivi;
-    qsizetype tagi = 0;
-};
-
-AvoinElementti alkutagi(const QXmlStreamReader& xml)
-{
-    AvoinElementti avoin;
-    avoin.rivi.append(u'<').append(xml.name());
-    for (const QXmlStreamAttribute& a : xml.attributes()) {
-        avoin.rivi.append(u' ').append(a.name()).append(QLatin1String("=\""));
-        lisaaMerkit(avoin.rivi, a.value(), true);
-        avoin.rivi.append(u'"');
-    }
-    avoin.rivi.append(u'>');
-    avoin.tagi = avoin.rivi.size();
-    return avoin;
-}
-
 // Deeper than any notification's elements go: a file nested further is refused at once rather
 // than laid out line by line.
 constexpr int kSyvinSisakkaisyys = 40;
 
+// The text of camt054.tmp in UTF-8, one element a line, each line ended by CR LF, and where each
+// line begins.
+struct Asettelu {
+    QByteArray teksti;
+    std::vector<qsizetype> alut;
+
+    void lisaaRivi(QByteArrayView rivi)
+    {
+        alut.push_back(teksti.size());
+        teksti.append(rivi).append("\r\n");
+    }
+};
+
+// An element's start tag, followed by its text while it may still be a leaf.
+class AvoinElementti {
+public:
+    void alkaa(const QXmlStreamReader& xml)
+    {
+        rivi_.clear();
+        rivi_.append('<').append(xml.name().toUtf8());
+        const QXmlStreamAttributes attribuutit = xml.attributes();
+        for (const QXmlStreamAttribute& a : attribuutit) {
+            rivi_.append(' ').append(a.name().toUtf8()).append("=\"");
+            lisaaMerkit(rivi_, a.value(), true);
+            rivi_.append('"');
+        }
+        rivi_.append('>');
+        tagi_ = rivi_.size();
+        auki_ = true;
+    }
+    bool auki() const { return auki_; }
+    void lisaaTeksti(QStringView teksti) { lisaaMerkit(rivi_, teksti, false); }
+    // The start tag alone, when a child shows the element a container.
+    QByteArrayView alkutagi() const { return QByteArrayView(rivi_).first(tagi_); }
+    // The start tag and the text, to which the end tag comes.
+    QByteArray& kokonaan() { return rivi_; }
+    void sulje() { auki_ = false; }
+
+private:
+    QByteArray rivi_;
+    qsizetype tagi_ = 0;
+    bool auki_ = false;
+};
+
 // One element a line. An element is written when it is known to be a leaf (its end comes before
-// any child) or a container (a child starts).
-QStringList elementitRiveina(const QByteArray& xmlTeksti, const QString& polku)
+// any child) or a container (a child starts). The file is read as a stream.
+Asettelu elementitRiveina(QIODevice& lahde, const QString& polku)
 {
-    QXmlStreamReader xml(xmlTeksti);
-    QStringList rivit;
-    std::optional<AvoinElementti> avoin;  // an element whose kind is not yet known
+    QXmlStreamReader xml(&lahde);
+    Asettelu asettelu;
+    AvoinElementti avoin;  // an element whose kind is not yet known, while auki()
     int syvyys = 0;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
@@ -114,16 +134,16 @@ QStringList elementitRiveina(const QByteArray& xmlTeksti, const QString& polku)
                 xml.raiseError(QStringLiteral("elementtejä on sisäkkäin yli %1").arg(kSyvinSisakkaisyys));
                 break;
             }
-            if (avoin) rivit.append(avoin->rivi.left(avoin->tagi));
-            avoin = alkutagi(xml);
+            if (avoin.auki()) asettelu.lisaaRivi(avoin.alkutagi());
+            avoin.alkaa(xml);
             break;
         case QXmlStreamReader::Characters:
-            if (avoin) lisaaMerkit(avoin->rivi, xml.text(), false);
+            if (avoin.auki()) avoin.lisaaTeksti(xml.text());
             break;
         case QXmlStreamReader::EndElement: {
-            QString rivi = avoin ? std::move(avoin->rivi) : QString();
-            rivit.append(rivi.append(QLatin1String("</")).append(xml.name()).append(u'>'));
-            avoin.reset();
+            QByteArray loppu = avoin.auki() ? std::move(avoin.kokonaan()) : QByteArray();
+            asettelu.lisaaRivi(loppu.append("</").append(xml.name().toUtf8()).append('>'));
+            avoin.sulje();
             --syvyys;
             break;
         }
@@ -137,17 +157,34 @@ QStringList elementitRiveina(const QByteArray& xmlTeksti, const QString& polku)
                          .arg(xml.lineNumber())
                          .arg(xml.columnNumber())
                          .arg(xml.errorString()));
-    return rivit;
+    return asettelu;
 }
 
-// A tag text of the scan, lower-cased once, as the lines are.
+// A tag text of the scan, in lower-case letters, matched against a line's ASCII letters whatever
+// their case.
 class Tagi {
 public:
-    explicit Tagi(const char* teksti) : pieni_(QString::fromUtf8(teksti).toLower()) {}
-    const QString& pieni() const { return pieni_; }
+    explicit Tagi(const char* teksti) : pieni_(QByteArray(teksti).toLower()) {}
+    // Whether the line holds the tag. Every tag begins with "<", which the search looks for first.
+    bool rivilla(QByteArrayView rivi) const
+    {
+        for (qsizetype i = rivi.indexOf('<'); i >= 0 && rivi.size() - i >= pieni_.size();
+             i = rivi.indexOf('<', i + 1)) {
+            if (samaIlmanKokoa(rivi.sliced(i, pieni_.size()))) return true;
+        }
+        return false;
+    }
 
 private:
-    QString pieni_;
+    bool samaIlmanKokoa(QByteArrayView osa) const
+    {
+        for (qsizetype k = 0; k < osa.size(); ++k) {
+            const char c = osa[k];
+            if ((c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c) != pieni_[k]) return false;
+        }
+        return true;
+    }
+    QByteArray pieni_;
 };
 
 // The lines of camt054.tmp and the scan over them: a tag is found on a line that holds its text,
@@ -155,27 +192,26 @@ private:
 // each element's last line is known and a scan never runs out of the element it looks into.
 class Rivit {
 public:
-    explicit Rivit(QStringList rivit) : rivit_(std::move(rivit)), loput_(rivit_.size())
+    explicit Rivit(Asettelu asettelu) : a_(std::move(asettelu)), loput_(a_.alut.size())
     {
-        pienet_.reserve(rivit_.size());
         std::vector<qsizetype> avoimet;
-        for (qsizetype i = 0; i < rivit_.size(); ++i) {
-            pienet_.append(rivit_[i].toLower());
-            loput_[i] = i;
-            if (rivit_[i].startsWith(QLatin1String("</"))) {
+        for (qsizetype i = 0; i < koko(); ++i) {
+            loput_[std::size_t(i)] = i;
+            const QByteArrayView r = rivi(i);
+            if (r.startsWith("</")) {
                 if (avoimet.empty()) continue;
-                loput_[avoimet.back()] = i;
+                loput_[std::size_t(avoimet.back())] = i;
                 avoimet.pop_back();
-            } else if (!rivit_[i].contains(QLatin1String("</"))) {
+            } else if (!r.contains("</")) {
                 avoimet.push_back(i);
             }
         }
     }
-    bool tyhja() const { return rivit_.isEmpty(); }
-    qsizetype koko() const { return rivit_.size(); }
-    bool sisaltaa(qsizetype i, const Tagi& tagi) const { return pienet_[i].contains(tagi.pieni()); }
+    bool tyhja() const { return a_.alut.empty(); }
+    qsizetype koko() const { return qsizetype(a_.alut.size()); }
+    bool sisaltaa(qsizetype i, const Tagi& tagi) const { return tagi.rivilla(rivi(i)); }
     // The last line of the element that begins on line i.
-    qsizetype loppu(qsizetype i) const { return loput_[i]; }
+    qsizetype loppu(qsizetype i) const { return loput_[std::size_t(i)]; }
     // The first line from `alku` before `loppu` that holds the tag; kEiOle when none does.
     qsizetype etsi(const Tagi& tagi, qsizetype alku, qsizetype loppu) const
     {
@@ -195,13 +231,24 @@ public:
     qsizetype sisalla(const Tagi& tagi, qsizetype i) const { return i == kEiOle ? kEiOle : etsi(tagi, i + 1, loppu(i)); }
     // The lines are the parser's text, so the repair of UTF-8 read as single bytes that the live
     // reader makes would find nothing to repair.
-    QString arvo(qsizetype i) const { return i == kEiOle ? QString() : palautettu(fe_RivinArvo(rivit_[i])); }
+    QString arvo(qsizetype i) const
+    {
+        return i == kEiOle ? QString() : palautettu(fe_RivinArvo(QString::fromUtf8(rivi(i))));
+    }
+    const QByteArray& teksti() const { return a_.teksti; }
 
     static constexpr qsizetype kEiOle = -1;
 
 private:
-    QStringList rivit_;
-    QStringList pienet_;
+    // Line i without its line break.
+    QByteArrayView rivi(qsizetype i) const
+    {
+        const qsizetype alku = a_.alut[std::size_t(i)];
+        const qsizetype seuraava = i + 1 < koko() ? a_.alut[std::size_t(i + 1)] : a_.teksti.size();
+        return QByteArrayView(a_.teksti).sliced(alku, seuraava - alku - 2);
+    }
+
+    Asettelu a_;
     std::vector<qsizetype> loput_;
 };
 
@@ -418,14 +465,24 @@ private:
                              {"joiden tila ei selviä"}};
 };
 
-// The lines that camt054.tmp is written with, kept for the scan rather than read back.
-QStringList riveiksi(const QString& polku)
+bool vainValilyonteja(QByteArrayView tavut)
 {
-    const QByteArray tiedosto = luettu(os::nativePath(polku));
-    kirjoitaKokonaan(tyotiedosto(kValitiedosto), QByteArray(tiedosto).replace("    ", "\r\n"));
-    const QStringList rivit = tiedosto.trimmed().isEmpty() ? QStringList() : elementitRiveina(tiedosto, polku);
-    const QString teksti = rivit.isEmpty() ? QString() : rivit.join(kRivinvaihto) + kRivinvaihto;
-    kirjoitaKokonaan(tyotiedosto(kRivitiedosto), teksti.toUtf8());
+    return std::all_of(tavut.begin(), tavut.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+}
+
+// The run's two work files: the file with every run of four blanks made a line break, and the
+// elements one a line, kept for the scan rather than read back.
+Rivit riveiksi(const QString& polku)
+{
+    QFile tiedosto;
+    os::openRegularFileOrRaise(tiedosto, os::nativePath(polku));
+    QByteArray sisennykset = tiedosto.readAll();
+    const bool tyhja = vainValilyonteja(sisennykset);
+    kirjoitaKokonaan(tyotiedosto(kValitiedosto), sisennykset.replace("    ", "\r\n"));
+    sisennykset.clear();
+    tiedosto.seek(0);
+    Rivit rivit(tyhja ? Asettelu() : elementitRiveina(tiedosto, polku));
+    kirjoitaKokonaan(tyotiedosto(kRivitiedosto), rivit.teksti());
     return rivit;
 }
 
@@ -445,7 +502,7 @@ std::shared_ptr<jet::Recordset> lueSaapuneet(const Lukutapa& tapa, const QString
 {
     try {
         jet::Database kanta = uusiKanta(tapa);
-        Rivit rivit(riveiksi(polku));
+        const Rivit rivit = riveiksi(polku);
         if (rivit.tyhja() && !tapa.iban) vb::raise(62);
         Lukija lukija(tapa, kanta, rivit);
         {

@@ -95,10 +95,12 @@ class FinvoiceRivit {
 public:
     // Error 53 when the file cannot be read.
     explicit FinvoiceRivit(const QString& tiedosto);
-    // The next line; false at the end of the file. A view stays good while the reader lives.
+    // The next line; false at the end of the file. A file's line is read as text when its first
+    // piece is asked for: a view stays good until the next line of the file is read.
     bool seuraava(QString& rivi);
     bool seuraava(QStringView& rivi);
-    // The file's bytes of the line seuraava gave last, of which the line is the reading.
+    // The file's bytes of the line seuraava gave last, of which the line is the reading (one byte a
+    // character); a view of them stays good while the reader lives.
     QByteArrayView tavut() const { return QByteArrayView(tavut_).sliced(rivinAlku_, rivinPituus_); }
     // Whether the file is UTF-16 text (a byte-order mark, or a zero byte beside its first "<"),
     // whose lines read as single bytes hold no element.
@@ -113,15 +115,16 @@ private:
     // Where a character stands next from a place on; looked for again only once that is passed,
     // so a file without the character is searched through once, not once a line.
     struct Merkki {
-        char16_t merkki;
+        char merkki;
         qsizetype kohta = -1;
-        qsizetype seuraava(const QString& teksti, qsizetype alku);
+        qsizetype seuraava(const QByteArray& tavut, qsizetype alku);
     };
 
     QByteArray tavut_;
-    QString teksti_;  // one character a byte
-    Merkki cr_{u'\r'};
-    Merkki lf_{u'\n'};
+    QString rivinTeksti_;  // the file's line being read, one character a byte
+    qsizetype tekstinAlku_ = 0;  // where that line begins in the file
+    Merkki cr_{'\r'};
+    Merkki lf_{'\n'};
     qsizetype kohta_ = 0;  // where the next line of the file begins
     qsizetype osanAlku_ = -1;  // where the next piece of the file's line begins; -1 when none is left
     qsizetype osienLoppu_ = 0;  // where the file's line ends

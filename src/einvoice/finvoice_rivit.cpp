@@ -100,7 +100,6 @@ FinvoiceRivit::FinvoiceRivit(const QString& tiedosto)
     QFile file;
     os::openRegularFileOrRaise(file, polku);
     tavut_ = file.readAll();
-    teksti_ = os::decode(tavut_, os::CodePage::Windows1252);
 }
 
 bool FinvoiceRivit::onUtf16() const
@@ -117,22 +116,27 @@ bool FinvoiceRivit::seuraava(QString& rivi)
     return true;
 }
 
+// A file's line is read as text one at a time, not the whole file at once: a bank's delivery is
+// megabytes, and its text twice as many.
 bool FinvoiceRivit::seuraava(QStringView& rivi)
 {
     if (osanAlku_ < 0) {
-        if (kohta_ >= teksti_.size()) return false;
+        if (kohta_ >= tavut_.size()) return false;
         osanAlku_ = kohta_;
-        osienLoppu_ = std::min(cr_.seuraava(teksti_, kohta_), lf_.seuraava(teksti_, kohta_));
+        osienLoppu_ = std::min(cr_.seuraava(tavut_, kohta_), lf_.seuraava(tavut_, kohta_));
+        tekstinAlku_ = kohta_;
+        os::decodeInto(rivinTeksti_, QByteArrayView(tavut_).sliced(kohta_, osienLoppu_ - kohta_),
+                       os::CodePage::Windows1252);
         kohta_ = osienLoppu_;
-        if (kohta_ < teksti_.size() && teksti_.at(kohta_) == u'\r') ++kohta_;
-        if (kohta_ < teksti_.size() && teksti_.at(kohta_) == u'\n') ++kohta_;
+        if (kohta_ < tavut_.size() && tavut_.at(kohta_) == '\r') ++kohta_;
+        if (kohta_ < tavut_.size() && tavut_.at(kohta_) == '\n') ++kohta_;
     }
     osioAlussa_ = avoinOsio_;
-    const qsizetype loppu = osanLoppu(QStringView(teksti_).first(osienLoppu_), osanAlku_, avoinOsio_);
+    const qsizetype loppu = tekstinAlku_ + osanLoppu(rivinTeksti_, osanAlku_ - tekstinAlku_, avoinOsio_);
     rivinAlku_ = osanAlku_;
     rivinPituus_ = loppu - osanAlku_;
     osanAlku_ = loppu < osienLoppu_ ? loppu : -1;
-    rivi = QStringView(teksti_).sliced(rivinAlku_, rivinPituus_);
+    rivi = QStringView(rivinTeksti_).sliced(rivinAlku_ - tekstinAlku_, rivinPituus_);
     return true;
 }
 
@@ -233,11 +237,11 @@ finvoice::Tagi::Tagi(const QString& nimi)
       tyhja(alku + QStringLiteral("/>"))
 {}
 
-qsizetype FinvoiceRivit::Merkki::seuraava(const QString& teksti, qsizetype alku)
+qsizetype FinvoiceRivit::Merkki::seuraava(const QByteArray& tavut, qsizetype alku)
 {
     if (kohta < alku) {
-        kohta = teksti.indexOf(merkki, alku);
-        if (kohta < 0) kohta = teksti.size();
+        kohta = tavut.indexOf(merkki, alku);
+        if (kohta < 0) kohta = tavut.size();
     }
     return kohta;
 }

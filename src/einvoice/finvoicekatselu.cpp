@@ -169,16 +169,20 @@ bool onOtsakerivi(QStringView rivi)
     return t.isEmpty() || t.startsWith(u"<?") || t.startsWith(u"<!");
 }
 
-// The header lines just before a message (at most the ten lines kept), blank ones left out.
-QStringList viestinOtsakkeet(const QList<QStringView>& edelliset)
+// The header lines just before a message (at most the ten lines kept, as the delivery's bytes),
+// blank ones left out.
+QStringList viestinOtsakkeet(const QList<QByteArrayView>& edelliset)
 {
     QStringList otsakkeet;
-    for (qsizetype i = edelliset.size() - 1; i >= 0 && onOtsakerivi(edelliset[i]); --i)
-        if (!edelliset[i].trimmed().isEmpty()) otsakkeet.prepend(edelliset[i].toString());
+    for (qsizetype i = edelliset.size() - 1; i >= 0; --i) {
+        const QString rivi = os::decode(edelliset[i].toByteArray(), os::CodePage::Windows1252);
+        if (!onOtsakerivi(rivi)) break;
+        if (!rivi.trimmed().isEmpty()) otsakkeet.prepend(rivi);
+    }
     return otsakkeet;
 }
 
-QStringList otsakkeet(const QList<QStringView>& edelliset, int tapa)
+QStringList otsakkeet(const QList<QByteArrayView>& edelliset, int tapa)
 {
     QStringList rivit;
     if (tapa != otsaketapa::aina) rivit = viestinOtsakkeet(edelliset);
@@ -195,7 +199,7 @@ QString erotettavanPolku(const QString& kansio, const QString& nimi)
 }
 
 // A cut-out message's header lines in the file's code page, each ended by CR LF.
-QByteArray otsakerivit(const QList<QStringView>& edelliset, int tapa)
+QByteArray otsakerivit(const QList<QByteArrayView>& edelliset, int tapa)
 {
     QByteArray tavut;
     for (const QString& rivi : otsakkeet(edelliset, tapa))
@@ -313,7 +317,7 @@ void erotaViestit(const QString& aineisto, const QString& kansio, int otsakkeet_
                   const std::function<QString(int n)>& nimi, int viimeinen, os::CopyBatch& erotetut)
 {
     FinvoiceRivit lukija(aineisto);
-    QList<QStringView> edelliset;
+    QList<QByteArrayView> edelliset;
     QStringView rivi;
     QString kohde;
     Viestintavut tavut;
@@ -337,7 +341,7 @@ void erotaViestit(const QString& aineisto, const QString& kansio, int otsakkeet_
                 if (n == viimeinen) return;
             }
         }
-        edelliset << rivi;
+        edelliset << lukija.tavut();
         if (edelliset.size() > 10) edelliset.removeFirst();
     }
     // A message the delivery leaves unclosed is written as far as it goes.

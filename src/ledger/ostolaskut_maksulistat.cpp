@@ -11,9 +11,11 @@
 #include "core/numerot.h"
 #include "ledger/ostolaskut.h"
 #include "ledger/pvmero.h"
+#include "platform/jet/appender.h"
 #include "platform/jet/database.h"
 #include "platform/jet/recordset.h"
 #include "platform/jet/transaction.h"
+#include "platform/os/files.h"
 #include "platform/resettable.h"
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
@@ -68,19 +70,35 @@ struct Avoin {
     Listamaarat maarat() const { return listanMaarat(maksettava(), gMaksupaiva); }
 };
 
+// The ledger through the open-items window's own connection, which has read its pages already;
+// a connection of its own when no window has the company's ledger open.
+jet::Database kirjanpito()
+{
+    if (gAvoimetRs && gAvoimetRs->isOpen()) {
+        jet::Database ikkunan = jet::Database::of(*gAvoimetRs);
+        if (os::isSameFile(ikkunan.path(), os::nativePath(gOstoreskontraKanta))) return ikkunan;
+    }
+    return ostolaskut::avaaKirjanpito();
+}
+
 // The marked open items as they are now, read from one state of the ledger: another workstation
 // may have corrected an IBAN or changed a mark since the open-items window read them. Nothing
 // when the ledger has no open items at all; the ledger is let go before anything is asked.
 std::optional<std::vector<Avoin>> merkitytAvoimet()
 {
-    jet::Database kanta = ostolaskut::avaaKirjanpito();
+    jet::Database kanta = kirjanpito();
     jet::Transaction luku(kanta);
     const auto avoimet = ostolaskut::avaaAvoimet(kanta);
     if (avoimet->recordCount() == 0) return std::nullopt;
     const Paikat paikat = kenttienPaikat(*avoimet, kenttienNimet);
     std::vector<Avoin> merkityt;
-    avoimet->forEachRecord(QList<int>(paikat.begin(), paikat.end()), [&](QVariantList& arvot) {
-        if (ostolaskut::onMerkitty(arvot[Maksuehdotus])) merkityt.push_back({std::move(arvot)});
+    // Each row's mark is looked at where it is stored: only a marked row's values are taken.
+    avoimet->forEachStoredRecord(QList<int>(paikat.begin(), paikat.end()), [&](const jet::StoredRow& rivi) {
+        if (!ostolaskut::onMerkitty(rivi.value(Maksuehdotus))) return;
+        QVariantList arvot;
+        arvot.reserve(kenttia);
+        for (int kentta = 0; kentta < kenttia; ++kentta) arvot.append(rivi.value(kentta));
+        merkityt.push_back({std::move(arvot)});
     });
     luku.commit();
     return merkityt;
@@ -118,13 +136,12 @@ std::shared_ptr<jet::Recordset> teeLista(const QString& tiedosto, const QString&
     kanta.createTable(taulu, kentat);
     {
         jet::Transaction tapahtuma(kanta);
-        const auto lista = kanta.openRecordset(taulu, jet::RecordsetType::Table);
+        QStringList nimet;
+        for (const jet::FieldDef& kentta : kentat) nimet.append(kentta.name);
+        jet::Appender lista(kanta, taulu, nimet);
         for (const Avoin& avoin : *merkityt) {
             if (naytetyt) naytetyt->insert(avoin.arvo(Reskontratunniste).toString(), avoin.maksettava());
-            const QVariantList arvot = rivinArvot(avoin);
-            lista->addNew();
-            for (int i = 0; i < arvot.size(); ++i) lista->setValue(i, arvot[i]);
-            lista->update();
+            lista.append(rivinArvot(avoin));
         }
         tapahtuma.commit();
     }

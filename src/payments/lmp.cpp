@@ -122,11 +122,11 @@ qsizetype paikka(Kentta kentta)
 // made: a copy of every row's fields first would cost as much as the rest of the writing.
 class Maksu {
 public:
-    Maksu(const QVariantList& rivi, const QString* reskontratunniste)
-        : rivi_(&rivi), maksupaiva_(arvo(Maksupaiva).toDateTime().date()), reskontratunniste_(reskontratunniste)
+    Maksu(const jet::StoredRow& rivi, const QString* reskontratunniste)
+        : rivi_(rivi), maksupaiva_(arvo(Maksupaiva).toDateTime().date()), reskontratunniste_(reskontratunniste)
     {}
 
-    const QVariant& arvo(Kentta kentta) const { return (*rivi_)[paikka(kentta)]; }
+    QVariant arvo(Kentta kentta) const { return rivi_.value(int(paikka(kentta))); }
     // The text of a field as one byte a character.
     QString teksti(Kentta kentta) const { return ::teksti(arvo(kentta)); }
     double maksetaan() const { return fe_NullNollaksi(arvo(Maksetaan)); }
@@ -135,7 +135,7 @@ public:
     QString reskontratunniste() const { return reskontratunniste_ ? *reskontratunniste_ : QString(); }
 
 private:
-    const QVariantList* rivi_;
+    jet::StoredRow rivi_;
     QDate maksupaiva_;
     const QString* reskontratunniste_;
 };
@@ -145,10 +145,10 @@ private:
 std::vector<Maksu> maksutPaivittain(const TaulunRivit& rivit)
 {
     std::vector<Maksu> maksut;
-    maksut.reserve(rivit.kirjoitetut.size());
-    for (std::size_t n = 0; n < rivit.kirjoitetut.size(); ++n) {
-        const bool tunnistettu = qsizetype(n) < rivit.tunnisteet.size();
-        maksut.emplace_back(rivit.kirjoitetut[n], tunnistettu ? &rivit.tunnisteet[qsizetype(n)] : nullptr);
+    maksut.reserve(std::size_t(rivit.kirjoitetut.size()));
+    for (int n = 0; n < rivit.kirjoitetut.size(); ++n) {
+        const bool tunnistettu = n < rivit.tunnisteet.size();
+        maksut.emplace_back(rivit.kirjoitetut.row(n), tunnistettu ? &rivit.tunnisteet[n] : nullptr);
     }
     std::stable_sort(maksut.begin(), maksut.end(),
                      [](const Maksu& a, const Maksu& b) { return a.maksupaiva() < b.maksupaiva(); });
@@ -429,7 +429,7 @@ LmpTulos KirjoitaLmpTiedosto(const QString& vertailupaiva, const QString& tiedos
         return rakennettu.has_value();
     });
     if (!varaus) return {LmpLoppu::EiTaulua};
-    Lm02Tiedosto ulos(rivit->kirjoitetut.size());
+    Lm02Tiedosto ulos(std::size_t(rivit->kirjoitetut.size()));
     LmpTulos tulos = Lm02Kirjoitus(ulos, erantiedot).kirjoita(maksutPaivittain(*rivit));
     if (tulos.loppu == LmpLoppu::Valmis && !ulos.valmis(tiedosto, katsottu)) return {LmpLoppu::EiTallennettu};
     tulos.luetut = std::move(rivit->luetut);

@@ -16,6 +16,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/vb/datetime.h"
 #include "platform/vb/error.h"
+#include "platform/vb/serialday.h"
 #include "platform/vb/strings.h"
 
 #include <algorithm>
@@ -65,27 +66,31 @@ const std::array<const char*, kenttienMaara> kenttienNimet{
 
 using Paikat = std::array<int, kenttienMaara>;
 
-// One open-items row as the builder reads it: each field taken from the recordset once, as the
-// payment and several columns read the same amounts and dates.
+// One open-items row as the builder reads it: its stored values, and what the payment and several
+// columns read of it, taken once.
 struct Rivi {
-    std::array<QVariant, kenttienMaara> arvot;
-    QDateTime vertailupaiva;
+    const jet::StoredRow& arvot;
+    QDate vertailupaiva;
+    QVariant merkinta;  // Maksuehdotus
     Maksettava maksettava;  // the row as the recording after the file reads it
 
-    const QVariant& arvo(Kentta kentta) const { return arvot[kentta]; }
+    QVariant arvo(Kentta kentta) const { return arvot.value(kentta); }
     double luku(Kentta kentta) const { return fe_NullNollaksi(arvo(kentta)); }
-    QString teksti(Kentta kentta) const
+    QString teksti(Kentta kentta) const { return arvot.text(kentta); }
+    // The date part of a date field, as its value gives it, read from a stored serial without
+    // making a date-time of the local clock; invalid for Null.
+    QDate paiva(Kentta kentta) const
     {
-        const QVariant& a = arvo(kentta);
-        return a.isNull() ? QString() : a.toString();
+        if (arvot.holdsNumber(kentta)) return QDate(1899, 12, 30).addDays(vb::serialDay(arvot.number(kentta)));
+        return arvo(kentta).toDateTime().date();
     }
     bool viimeistaan(Kentta paivaKentta) const
     {
-        const QVariant& paiva = arvo(paivaKentta);
-        return !paiva.isNull() && paiva.toDateTime() >= vertailupaiva;
+        const QDate paiva = this->paiva(paivaKentta);
+        return paiva.isValid() && paiva >= vertailupaiva;
     }
     // The cash date holds only with a cash sum, in the file as in the ledger.
-    bool kassapaivana() const { return kassaVoimassa(maksettava, vertailupaiva.date()); }
+    bool kassapaivana() const { return kassaVoimassa(maksettava, vertailupaiva); }
 };
 
 // The fields read of every open item: the builder's, and the ledger row's id where the open items
@@ -98,21 +103,23 @@ QList<int> luettavatKentat(const jet::Recordset& avoimet, const Paikat& paikat)
     return kentat;
 }
 
-// The builder's fields are moved out of the read values; what follows them stays.
-Rivi luettuRivi(QVariantList& luetut, const QDateTime& vertailupaiva)
+Rivi luettuRivi(const jet::StoredRow& arvot, QVariant merkinta, const QDate& vertailupaiva)
 {
-    Rivi rivi{{}, vertailupaiva, {}};
-    std::move(luetut.begin(), luetut.begin() + qsizetype(rivi.arvot.size()), rivi.arvot.begin());
-    rivi.maksettava = Maksettava::luettu(rivi.arvo(Maksuehdotus), rivi.arvo(Avoinna), rivi.arvo(Summa),
-                                         rivi.arvo(Kassasumma), rivi.arvo(Kassapaiva), rivi.arvo(Erapaiva));
+    Rivi rivi{arvot, vertailupaiva, std::move(merkinta), {}};
+    // The dates as luettu reads them from their values.
+    rivi.maksettava = Maksettava::luettu(rivi.merkinta, rivi.arvo(Avoinna), rivi.arvo(Summa), rivi.arvo(Kassasumma),
+                                         QVariant(), QVariant());
+    rivi.maksettava.kassapaiva = rivi.paiva(Kassapaiva);
+    rivi.maksettava.erapaiva = rivi.paiva(Erapaiva);
     rivi.maksettava.kohde = Maksunkohde::luettu(rivi.arvo(Iban), rivi.arvo(Bic), rivi.arvo(Viitenumero));
     return rivi;
 }
 
-MerkittyLasku merkitty(const Rivi& rivi, const QVariantList& luetut)
+MerkittyLasku merkitty(const Rivi& rivi)
 {
-    return {rivi.arvo(MyyjanNimi), rivi.arvo(Laskunnumero), rivi.arvo(Iban), luetut.value(kenttienMaara),
-            rivi.maksettava};
+    const bool tunnisteellinen = rivi.arvot.fieldCount() > kenttienMaara;
+    return {rivi.maksettava.kohde.iban, tunnisteellinen ? rivi.arvot.value(kenttienMaara) : QVariant(), rivi.maksettava,
+            &rivi.arvot};
 }
 
 bool kassapaivanMukaan()
@@ -122,7 +129,7 @@ bool kassapaivanMukaan()
 
 Maksu maksettava(const Rivi& r)
 {
-    const double m = ostolaskut::merkinnanArvo(r.teksti(Maksuehdotus));
+    const double m = ostolaskut::merkinnanArvo(r.merkinta);
     const double a = r.luku(Avoinna);
     const double s = r.luku(Summa);
     const double c = r.luku(Kassasumma);
@@ -138,13 +145,14 @@ Maksu maksettava(const Rivi& r)
     return {m, 0, 0, KaksDes(a - m)};
 }
 
-QVariant maksupaiva(const Rivi& r)
+// The field whose date the payment is made on; none for the reference date.
+std::optional<Kentta> maksupaivanKentta(const Rivi& r)
 {
-    if (kassapaivanMukaan() && r.kassapaivana()) return r.arvo(Kassapaiva);
+    if (kassapaivanMukaan() && r.kassapaivana()) return Kassapaiva;
     if ((kassapaivanMukaan() || gMaksupaivaTapa == QStringLiteral("eräpäivä")) && r.viimeistaan(Erapaiva)) {
-        return r.arvo(Erapaiva);
+        return Erapaiva;
     }
-    return r.vertailupaiva;
+    return std::nullopt;
 }
 
 // The LM02 file needs a domestic account: the typed one, else the one a Finnish IBAN holds.
@@ -155,21 +163,35 @@ QString lmpTilinumero(const Rivi& r)
     return fe_selvatili(fe_IlmanValilyonteja(r.teksti(Iban).mid(4)));
 }
 
+// A column of the table: what goes into it for an open item, set in the table's last row.
+using Sarakkeen = std::function<void(jet::StoredRows& taulu, int sarake, const Rivi&, const Maksu&, Maksulistalaji)>;
+
 struct Sarake {
     const char* nimi;
     const char* tyyppi;
     bool vainSepa;
-    std::function<QVariant(const Rivi&, const Maksu&, Maksulistalaji)> arvo;
+    Sarakkeen arvo;
 };
 
-std::function<QVariant(const Rivi&, const Maksu&, Maksulistalaji)> kentta(Kentta nimi)
+Sarakkeen kentta(Kentta nimi)
 {
-    return [nimi](const Rivi& r, const Maksu&, Maksulistalaji) { return r.arvo(nimi); };
+    return [nimi](jet::StoredRows& taulu, int sarake, const Rivi& r, const Maksu&, Maksulistalaji) {
+        taulu.copy(sarake, r.arvot, nimi);
+    };
 }
 
-std::function<QVariant(const Rivi&, const Maksu&, Maksulistalaji)> isoin(Kentta nimi)
+Sarakkeen isoin(Kentta nimi)
 {
-    return [nimi](const Rivi& r, const Maksu&, Maksulistalaji) { return r.teksti(nimi).toUpper(); };
+    return [nimi](jet::StoredRows& taulu, int sarake, const Rivi& r, const Maksu&, Maksulistalaji) {
+        taulu.setValue(sarake, r.teksti(nimi).toUpper());
+    };
+}
+
+Sarakkeen summa(double Maksu::*osa)
+{
+    return [osa](jet::StoredRows& taulu, int sarake, const Rivi&, const Maksu& m, Maksulistalaji) {
+        taulu.setNumber(sarake, m.*osa);
+    };
 }
 
 const std::array<Sarake, 25>& sarakkeet()
@@ -185,8 +207,11 @@ const std::array<Sarake, 25>& sarakkeet()
         {"Tavara", "TEXT(255)", false, kentta(TavaranSelostus)},
         {"Viitenumero", "TEXT(255)", false, kentta(Viitenumero)},
         {"Tilinumero", "TEXT(255)", false,
-         [](const Rivi& r, const Maksu&, Maksulistalaji laji) {
-             return laji == Maksulistalaji::Lmp ? QVariant(lmpTilinumero(r)) : r.arvo(MyyjanTili);
+         [](jet::StoredRows& taulu, int sarake, const Rivi& r, const Maksu&, Maksulistalaji laji) {
+             if (laji == Maksulistalaji::Lmp)
+                 taulu.setValue(sarake, lmpTilinumero(r));
+             else
+                 taulu.copy(sarake, r.arvot, MyyjanTili);
          }},
         {"IBAN", "TEXT(255)", true, isoin(Iban)},
         {"BIC", "TEXT(255)", true, isoin(Bic)},
@@ -195,11 +220,17 @@ const std::array<Sarake, 25>& sarakkeet()
         {"Summa", "DOUBLE", false, kentta(Summa)},
         {"Eräpäivä", "DATETIME", false, kentta(Erapaiva)},
         {"Avoinna", "DOUBLE", false, kentta(Avoinna)},
-        {"Maksetaan", "DOUBLE", false, [](const Rivi&, const Maksu& m, Maksulistalaji) { return m.maksetaan; }},
-        {"Alennus", "DOUBLE", false, [](const Rivi&, const Maksu& m, Maksulistalaji) { return m.alennus; }},
-        {"Ylikorko", "DOUBLE", false, [](const Rivi&, const Maksu& m, Maksulistalaji) { return m.ylikorko; }},
-        {"Avoimeksi", "DOUBLE", false, [](const Rivi&, const Maksu& m, Maksulistalaji) { return m.avoimeksi; }},
-        {"Maksupäivä", "DATETIME", false, [](const Rivi& r, const Maksu&, Maksulistalaji) { return maksupaiva(r); }},
+        {"Maksetaan", "DOUBLE", false, summa(&Maksu::maksetaan)},
+        {"Alennus", "DOUBLE", false, summa(&Maksu::alennus)},
+        {"Ylikorko", "DOUBLE", false, summa(&Maksu::ylikorko)},
+        {"Avoimeksi", "DOUBLE", false, summa(&Maksu::avoimeksi)},
+        {"Maksupäivä", "DATETIME", false,
+         [](jet::StoredRows& taulu, int sarake, const Rivi& r, const Maksu&, Maksulistalaji) {
+             if (const std::optional<Kentta> paiva = maksupaivanKentta(r))
+                 taulu.copy(sarake, r.arvot, *paiva);
+             else
+                 taulu.setNumber(sarake, vb::toDateSerial(r.vertailupaiva));
+         }},
         {"Viestin tyyppi", "TEXT(255)", false, kentta(ViestinTyyppi)},
         {"Viesti", "MEMO", false, kentta(Viesti)},
         {"endToEndViesti", "TEXT(255)", true, kentta(EndToEndViesti)},
@@ -231,18 +262,28 @@ jet::Database luoTaulu(Maksulistalaji laji)
     return kanta;
 }
 
-QVariantList rivinArvot(const Rivi& r, Maksulistalaji laji)
+// The open item's row of the table, after the table's last.
+void lisaaRivi(jet::StoredRows& taulu, const Rivi& r, Maksulistalaji laji)
 {
     const Maksu maksu = maksettava(r);
-    QVariantList arvot;
-    arvot.reserve(qsizetype(sarakkeet().size()));
+    taulu.appendRow();
+    int sarake = 0;
     for (const Sarake& s : sarakkeet()) {
-        if (mukana(s, laji)) arvot += s.arvo(r, maksu, laji);
+        if (mukana(s, laji)) s.arvo(taulu, sarake++, r, maksu, laji);
     }
-    return arvot;
 }
 
 }  // namespace
+
+QString MerkittyLasku::myyjanNimi() const
+{
+    return rivi->text(MyyjanNimi);
+}
+
+QString MerkittyLasku::laskunnumero() const
+{
+    return rivi->text(Laskunnumero);
+}
 
 void TaulunRivit::varaaTilaa(const jet::Recordset* avoimet)
 {
@@ -250,7 +291,6 @@ void TaulunRivit::varaaTilaa(const jet::Recordset* avoimet)
     const qsizetype rivit = avoimet->recordCount();
     tunnisteet.reserve(rivit);
     luetut.reserve(rivit);
-    kirjoitetut.reserve(std::size_t(rivit));
 }
 
 QStringList maksulistanSarakkeet(Maksulistalaji laji)
@@ -269,29 +309,34 @@ QString maksulistanTiedosto(Maksulistalaji laji)
 
 bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, Maksulistalaji laji,
                    const std::function<bool(const MerkittyLasku&)>& hyvaksy, const Rivinvalinta& mukaan,
-                   std::vector<QVariantList>* kirjoitetut)
+                   jet::StoredRows* kirjoitetut)
 {
-    const QDateTime paiva(vb::CDate(vertailupaiva).date(), QTime(0, 0));
+    const QDate paiva = vb::CDate(vertailupaiva).date();
     jet::Database kanta = luoTaulu(laji);
     if (!avoimet || avoimet->recordCount() == 0) {
         ui::MsgBox(QStringLiteral("Ei maksettavia."));
         return false;
     }
     const Paikat paikat = kenttienPaikat(*avoimet, kenttienNimet);
+    jet::StoredRows omat;
+    jet::StoredRows& taulu = kirjoitetut ? *kirjoitetut : omat;
+    taulu = jet::StoredRows(kanta.fields(QStringLiteral("Maksulista")));
     jet::Transaction tapahtuma(kanta);
-    jet::Appender taulu(kanta, QStringLiteral("Maksulista"), maksulistanSarakkeet(laji));
+    jet::Appender lisays(kanta, QStringLiteral("Maksulista"), maksulistanSarakkeet(laji));
     bool valmis = true;
-    // One statement reads the fields of every open item, not page by page through a cursor.
-    avoimet->forEachRecord(luettavatKentat(*avoimet, paikat), [&](QVariantList& luetut) {
-        if (!valmis || !ostolaskut::onMerkitty(luetut[Maksuehdotus])) return;
-        const Rivi rivi = luettuRivi(luetut, paiva);
-        const MerkittyLasku lasku = merkitty(rivi, luetut);
+    // One statement reads the fields of every open item, not page by page through a cursor; each row
+    // is kept as it is stored and goes to the table so.
+    avoimet->forEachStoredRecord(luettavatKentat(*avoimet, paikat), [&](const jet::StoredRow& luetut) {
+        if (!valmis) return;
+        QVariant merkinta = luetut.value(Maksuehdotus);
+        if (!ostolaskut::onMerkitty(merkinta)) return;
+        const Rivi rivi = luettuRivi(luetut, std::move(merkinta), paiva);
+        const MerkittyLasku lasku = merkitty(rivi);
         if (mukaan && !mukaan(lasku)) return;
         valmis = hyvaksy(lasku);
         if (!valmis) return;
-        QVariantList arvot = rivinArvot(rivi, laji);
-        taulu.append(arvot);
-        if (kirjoitetut) kirjoitetut->push_back(std::move(arvot));
+        lisaaRivi(taulu, rivi, laji);
+        lisays.append(taulu.row(taulu.size() - 1));
     });
     tapahtuma.commit();
     return valmis;
@@ -315,7 +360,7 @@ std::shared_ptr<Maksuvaraus> varaaTaulunRivit(
     const bool rakennettu = rakenna(
         [&](const MerkittyLasku& lasku) {
             if (lasku.reskontratunniste.isNull() || varaus->varattu(lasku.reskontratunniste.toString())) return true;
-            pois += lasku.myyjanNimi.toString() + QStringLiteral(", lasku ") + lasku.laskunnumero.toString();
+            pois += lasku.myyjanNimi() + QStringLiteral(", lasku ") + lasku.laskunnumero();
             return false;
         },
         rivit);

@@ -3,6 +3,7 @@
 // the open items, with the amount to pay and the payment date decided. The SEPA table carries the
 // payee's address, IBAN and BIC; the LM02 table does not.
 #include "ledger/ostolaskut.h"
+#include "platform/jet/storedrows.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,11 +20,13 @@ enum class Maksulistalaji { Sepa, Lmp };
 
 // What the check before each copied row sees of its marked invoice.
 struct MerkittyLasku {
-    QVariant myyjanNimi;
-    QVariant laskunnumero;
     QVariant iban;
     QVariant reskontratunniste;  // Null when the open items lack the field
     Maksettava maksettava;  // the row as the recording after a file compares it
+    const jet::StoredRow* rivi;  // the open item as read, for what a message names
+
+    QString myyjanNimi() const;
+    QString laskunnumero() const;
 };
 
 // The rows a payment table was built from: their ledger rows (Reskontratunniste) in table order,
@@ -33,14 +36,14 @@ struct TaulunRivit {
     NaytetytMaksut luetut;
     // The table's rows as they were written, in table order, each in maksulistanSarakkeet order:
     // a writer reads them here rather than from the table.
-    std::vector<QVariantList> kirjoitetut;
+    jet::StoredRows kirjoitetut;
     void lisaa(const MerkittyLasku& lasku)
     {
         tunnisteet += lasku.reskontratunniste.toString();
         luetut.insert(tunnisteet.last(), lasku.maksettava);
     }
-    // Room for the rows of `avoimet`, the most a table can take from them, made at once rather than
-    // grown row by row.
+    // Room for the ids and rows read of `avoimet`, the most a table can take from them, made at
+    // once rather than grown row by row.
     void varaaTilaa(const jet::Recordset* avoimet);
 };
 
@@ -59,7 +62,7 @@ QStringList maksulistanSarakkeet(Maksulistalaji laji);
 using Rivinvalinta = std::function<bool(const MerkittyLasku&)>;
 bool teeMaksulista(const jet::Recordset* avoimet, const QString& vertailupaiva, Maksulistalaji laji,
                    const std::function<bool(const MerkittyLasku&)>& hyvaksy, const Rivinvalinta& mukaan = {},
-                   std::vector<QVariantList>* kirjoitetut = nullptr);
+                   jet::StoredRows* kirjoitetut = nullptr);
 
 // The rows of a payment file's table that the run may write: reserved for it (Maksuvaraus of
 // maksutiedosto.h) when another workstation's file not yet recorded holds none of them; otherwise

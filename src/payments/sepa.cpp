@@ -66,29 +66,31 @@ constexpr const char* moduuli = "SEPA";
 struct Maksurivi {
     using Kentta = MaksulistanPaikat::Kentta;
     // A built row is read where it is; the recordset's values are taken once each.
-    const QVariantList* rakennettu = nullptr;
+    std::optional<jet::StoredRow> rakennettu;
     std::array<QVariant, MaksulistanPaikat::kenttienMaara> luetut;
 
     Maksurivi(const jet::Recordset& rs, const MaksulistanPaikat& paikat)
     {
         for (std::size_t k = 0; k < luetut.size(); ++k) luetut[k] = rs.value(paikat.paikat[k]);
     }
-    explicit Maksurivi(const QVariantList& rivi) : rakennettu(&rivi) {}
+    explicit Maksurivi(const jet::StoredRow& rivi) : rakennettu(rivi) {}
 
-    const QVariant& arvo(Kentta kentta) const
+    static int paikka(Kentta kentta)
     {
-        static const std::array<qsizetype, MaksulistanPaikat::kenttienMaara> paikat = [] {
+        static const std::array<int, MaksulistanPaikat::kenttienMaara> paikat = [] {
             const QStringList sarakkeet = maksulistanSarakkeet(Maksulistalaji::Sepa);
-            std::array<qsizetype, MaksulistanPaikat::kenttienMaara> p{};
+            std::array<int, MaksulistanPaikat::kenttienMaara> p{};
             for (std::size_t k = 0; k < p.size(); ++k)
-                p[k] = sarakkeet.indexOf(QString::fromUtf8(MaksulistanPaikat::nimet[k]));
+                p[k] = int(sarakkeet.indexOf(QString::fromUtf8(MaksulistanPaikat::nimet[k])));
             return p;
         }();
-        return rakennettu ? rakennettu->at(paikat[kentta]) : luetut[kentta];
+        return paikat[kentta];
     }
+    QVariant arvo(Kentta kentta) const { return rakennettu ? rakennettu->value(paikka(kentta)) : luetut[kentta]; }
     QString teksti(Kentta kentta) const
     {
-        const QVariant& a = arvo(kentta);
+        if (rakennettu) return rakennettu->text(paikka(kentta));
+        const QVariant& a = luetut[kentta];
         return a.isNull() ? QString() : a.toString();
     }
 };
@@ -756,7 +758,7 @@ void SEPA_Tilisiirto_Maksu(SepaTiedosto& tiedosto, const jet::Recordset& maksuli
     kirjoitaMaksu(tiedosto, Maksurivi(maksulista, tiedosto.maksulistanPaikat(maksulista)), myyjarekisteri);
 }
 
-void SEPA_Tilisiirto_Maksu(SepaTiedosto& tiedosto, const QVariantList& rakennettu, const QString& myyjarekisteri)
+void SEPA_Tilisiirto_Maksu(SepaTiedosto& tiedosto, const jet::StoredRow& rakennettu, const QString& myyjarekisteri)
 {
     kirjoitaMaksu(tiedosto, Maksurivi(rakennettu), myyjarekisteri);
 }
@@ -766,7 +768,7 @@ QString sepa_MaksunEste(SepaTiedosto& tiedosto, const jet::Recordset& maksulista
     return maksunEste(Maksurivi(maksulista, tiedosto.maksulistanPaikat(maksulista)));
 }
 
-QString sepa_MaksunEste(const QVariantList& rakennettu)
+QString sepa_MaksunEste(const jet::StoredRow& rakennettu)
 {
     return maksunEste(Maksurivi(rakennettu));
 }

@@ -20,6 +20,7 @@ struct FileSeen;
 namespace jet {
 class Database;
 class Recordset;
+class StoredRow;
 }  // namespace jet
 struct MaksulistanPaikat;
 struct TaulunRivit;
@@ -130,13 +131,13 @@ void SEPA_Tilisiirto_Lopeta(SepaTiedosto& tiedosto);
 // seller's customer number from the register database at myyjarekisteri.
 void SEPA_Tilisiirto_Maksu(SepaTiedosto& tiedosto, const jet::Recordset& maksulista, const QString& myyjarekisteri);
 // The same from a row of Maksulista as the table's build wrote it (TaulunRivit::kirjoitetut).
-void SEPA_Tilisiirto_Maksu(SepaTiedosto& tiedosto, const QVariantList& rakennettu, const QString& myyjarekisteri);
+void SEPA_Tilisiirto_Maksu(SepaTiedosto& tiedosto, const jet::StoredRow& rakennettu, const QString& myyjarekisteri);
 
 // Why the current row of Maksulista cannot be written as the schema of the file asks, in Finnish
 // ("saajan nimi puuttuu", say); empty when it can. The checks are those of values the writer would
 // write: the payee's name, a BIC that goes into the file, a foreign payee's country code.
 QString sepa_MaksunEste(SepaTiedosto& tiedosto, const jet::Recordset& maksulista);
-QString sepa_MaksunEste(const QVariantList& rakennettu);
+QString sepa_MaksunEste(const jet::StoredRow& rakennettu);
 
 // Identifiers: "1-" + the company's business id digits + "-" + time + "-" + the counter's next
 // number. The message id counts in sepamsg.oma, batches and transactions share sepapmt.oma.

@@ -24,8 +24,8 @@ bool ibanKelpaa(const MerkittyLasku& lasku, QSet<QString>& kelvolliset)
     }
     const QChar lf = u'\n';
     ui::MsgBox(QStringLiteral("SEPA-maksutiedostoa ei voi muodostaa, koska mm. ") + lf + QStringLiteral("Myyjän ")
-               + lasku.myyjanNimi.toString() + lf + QStringLiteral("laskussa nro ")
-               + lasku.laskunnumero.toString() + lf + QStringLiteral("oleva IBAN ")
+               + lasku.myyjanNimi() + lf + QStringLiteral("laskussa nro ")
+               + lasku.laskunnumero() + lf + QStringLiteral("oleva IBAN ")
                + tallennettu + lf + QStringLiteral("ei ole kelvollinen.") + lf + lf
                + QStringLiteral("Etsi virheelliset IBANit valinnalla muokkaa / tarkasta IBAN tilinumerot") + lf
                + QStringLiteral("Etsi puuttuvat IBANit valinnalla muokkaa / Etsi seuraava, josta puuttuu IBAN") + lf);

@@ -70,22 +70,6 @@ const Sarakkeet& sarakkeet()
     return paikat;
 }
 
-// A row of the payment table as its build wrote it.
-class TaulunRivi {
-public:
-    explicit TaulunRivi(const QVariantList& arvot) : arvot_(arvot) {}
-    const QVariantList& arvot() const { return arvot_; }
-    QVariant arvo(qsizetype paikka) const { return arvot_.value(paikka); }
-    QString teksti(qsizetype paikka) const
-    {
-        const QVariant a = arvo(paikka);
-        return a.isNull() ? QString() : a.toString();
-    }
-
-private:
-    const QVariantList& arvot_;
-};
-
 QByteArray tiedostonTavut(const QString& polku)
 {
     QFile tiedosto;
@@ -174,11 +158,11 @@ private:
 
 // The table's row positions by payment date, the dates ascending and each date's rows in table
 // order.
-std::vector<std::vector<int>> maksupaivittain(const std::vector<QVariantList>& maksut)
+std::vector<std::vector<int>> maksupaivittain(const jet::StoredRows& maksut)
 {
     std::vector<std::pair<QDateTime, int>> rivit;
-    for (int rivi = 0; rivi < int(maksut.size()); ++rivi)
-        rivit.emplace_back(TaulunRivi(maksut[std::size_t(rivi)]).arvo(sarakkeet().maksupaiva).toDateTime(), rivi);
+    for (int rivi = 0; rivi < maksut.size(); ++rivi)
+        rivit.emplace_back(maksut.row(rivi).value(int(sarakkeet().maksupaiva)).toDateTime(), rivi);
     std::stable_sort(rivit.begin(), rivit.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::vector<int>> erat;
     for (std::size_t i = 0; i < rivit.size(); ++i) {
@@ -196,7 +180,7 @@ public:
         : tiedosto_(tiedosto), tiedot_(tiedot), tunnisteet_(tunnisteet)
     {}
 
-    SepaTulos kirjoita(const std::vector<QVariantList>& maksut)
+    SepaTulos kirjoita(const jet::StoredRows& maksut)
     {
         SEPA_Tilisiirto_Aloita(tiedosto_, qint64(maksut.size()), tiedot_.maksajanNimi,
                                sepa_IlmanValiviivaa(tiedot_.maksajanYtunnus),
@@ -229,7 +213,7 @@ private:
         return ui::MsgBox(viesti, tapa);
     }
 
-    std::optional<SepaLoppu> kirjoitaEra(const std::vector<QVariantList>& maksut, const std::vector<int>& rivit)
+    std::optional<SepaLoppu> kirjoitaEra(const jet::StoredRows& maksut, const std::vector<int>& rivit)
     {
         tulos_.maksajanIBAN = fe_IlmanValilyonteja(maksutilinAsetus(QStringLiteral("txtIBAN")));
         tulos_.maksajanBIC = maksutilinAsetus(QStringLiteral("txtBIC"));
@@ -238,38 +222,37 @@ private:
                   + QStringLiteral(" on virheellinen."));
             return SepaLoppu::MaksajanIbanVirheellinen;
         }
-        const TaulunRivi ensimmainen(maksut[std::size_t(rivit.front())]);
+        const jet::StoredRow ensimmainen = maksut.row(rivit.front());
         SEPA_Tilisiirto_KotimaanMaksuAloitaEra(
-            tiedosto_, vb::dateText(ensimmainen.arvo(sarakkeet().maksupaiva).toDateTime()), tiedot_.maksajanNimi,
+            tiedosto_, vb::dateText(ensimmainen.value(int(sarakkeet().maksupaiva)).toDateTime()), tiedot_.maksajanNimi,
             tiedot_.palvelutunnus, tulos_.maksajanIBAN, tulos_.maksajanBIC);
         if (const std::optional<SepaLoppu> kesken = tunnisteetKunnossa()) return kesken;
         for (const int rivi : rivit) {
-            if (const std::optional<SepaLoppu> kesken = maksu(TaulunRivi(maksut[std::size_t(rivi)]), rivi))
-                return kesken;
+            if (const std::optional<SepaLoppu> kesken = maksu(maksut.row(rivi), rivi)) return kesken;
         }
         SEPA_Tilisiirto_LopetaEra(tiedosto_);
         return std::nullopt;
     }
 
-    std::optional<SepaLoppu> maksu(const TaulunRivi& rivi, int paikka)
+    std::optional<SepaLoppu> maksu(const jet::StoredRow& rivi, int paikka)
     {
-        const double summa = fe_NullNollaksi(rivi.arvo(sarakkeet().maksetaan));
+        const double summa = fe_NullNollaksi(rivi.value(int(sarakkeet().maksetaan)));
         if (summa <= 0) {
             kerro(summanKeskeytys);
             return SepaLoppu::NollaTaiNegatiivinen;
         }
-        const QString iban = fe_IlmanValilyonteja(rivi.teksti(sarakkeet().iban));
+        const QString iban = fe_IlmanValilyonteja(rivi.text(int(sarakkeet().iban)));
         if (!ibanKelpaa(iban)) {
-            kerro(QStringLiteral("Ostolaskua ") + rivi.teksti(sarakkeet().myyja) + u' '
-                  + vb::Format(rivi.arvo(sarakkeet().summa)) + lf
+            kerro(QStringLiteral("Ostolaskua ") + rivi.text(int(sarakkeet().myyja)) + u' '
+                  + vb::Format(rivi.value(int(sarakkeet().summa))) + lf
                   + QStringLiteral("ei oteta mukaan SEPA-tiedostoon, koska") + lf + QStringLiteral("IBAN-tilinumero ")
                   + iban + QStringLiteral(" on virheellinen.") + lf);
             return std::nullopt;
         }
-        if (const QString este = sepa_MaksunEste(rivi.arvot()); !este.isEmpty()) {
+        if (const QString este = sepa_MaksunEste(rivi); !este.isEmpty()) {
             kerro(QStringLiteral("SEPA-tiedostoa ei voi muodostaa, koska") + lf + QStringLiteral("myyjän ")
-                  + rivi.teksti(sarakkeet().myyja) + QStringLiteral(" laskussa nro ")
-                  + rivi.teksti(sarakkeet().laskunnumero) + lf + este + u'.' + lf + lf
+                  + rivi.text(int(sarakkeet().myyja)) + QStringLiteral(" laskussa nro ")
+                  + rivi.text(int(sarakkeet().laskunnumero)) + lf + este + u'.' + lf + lf
                   + QStringLiteral("Keskeytän tämän SEPA-tiedoston tekemisen."));
             return SepaLoppu::MaksuVirheellinen;
         }
@@ -279,21 +262,20 @@ private:
         ++tulos_.lukumaara;
         tulos_.maksetut += tunnisteet_.value(paikka);
         if (!myyjarekisteri_) myyjarekisteri_ = Myyjakortisto();
-        SEPA_Tilisiirto_Maksu(tiedosto_, rivi.arvot(), *myyjarekisteri_);
+        SEPA_Tilisiirto_Maksu(tiedosto_, rivi, *myyjarekisteri_);
         return tunnisteetKunnossa();
     }
 
     // An IBAN that is not the one of the domestic account beside it is written only when the user
     // goes on.
-    bool jatketaanTilistaHuolimatta(const TaulunRivi& rivi, const QString& iban)
+    bool jatketaanTilistaHuolimatta(const jet::StoredRow& rivi, const QString& iban)
     {
-        const QString tili = rivi.teksti(sarakkeet().tilinumero);
+        const QString tili = rivi.text(int(sarakkeet().tilinumero));
         if (tili.trimmed().isEmpty() || iban == tilinIban(tili)) return true;
-        return kerro(QStringLiteral("Ostolaskun ") + rivi.teksti(sarakkeet().myyja) + QStringLiteral(" / ")
-                         + rivi.teksti(sarakkeet().laskunnumero) + QStringLiteral(" / IBAN ")
-                         + rivi.teksti(sarakkeet().iban)
-                         + QStringLiteral(" ei täsmää suomalaiseen tilinumeroon ") + tili + lf
-                         + QStringLiteral("Jatketaanko silti?"),
+        return kerro(QStringLiteral("Ostolaskun ") + rivi.text(int(sarakkeet().myyja)) + QStringLiteral(" / ")
+                         + rivi.text(int(sarakkeet().laskunnumero)) + QStringLiteral(" / IBAN ")
+                         + rivi.text(int(sarakkeet().iban)) + QStringLiteral(" ei täsmää suomalaiseen tilinumeroon ")
+                         + tili + lf + QStringLiteral("Jatketaanko silti?"),
                      ui::vbYesNo | ui::vbDefaultButton2)
             == ui::vbYes;
     }

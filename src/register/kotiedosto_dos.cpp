@@ -112,9 +112,9 @@ void lisaaKortit(jet::Recordset& rs, const QStringList& rivit)
     }
 }
 
-// The card fields of every record, read in one go rather than record by record; an empty list
-// fails as moving to its first record does, a missing field as reading it does.
-QByteArray kortit(const jet::Recordset& rs)
+// The card fields of the records; an empty list fails as moving to its first record does, a
+// missing field as reading it does.
+QList<int> korttienKentat(const jet::Recordset& rs)
 {
     if (rs.recordCount() == 0) jet::raise(jet::errNoCurrentRecord);
     QList<int> kentat;
@@ -122,13 +122,24 @@ QByteArray kortit(const jet::Recordset& rs)
         kentat << rs.fieldIndex(kentta);
         if (kentat.last() < 0) jet::raise(jet::errItemNotFound);
     }
-    // Every line has the same length: the whole file is made in one buffer, not copied as it grows.
-    QByteArray tavut;
-    tavut.reserve(rs.recordCount() * kentat.size() * ktoRivinTavut);
+    return kentat;
+}
+
+// Every record's card, the fields read in one go rather than record by record, handed on in pieces
+// of some hundred cards: a register's file is tens of megabytes, padded as every line is.
+void kirjoitaKortit(const jet::Recordset& rs, const QList<int>& kentat, const os::PieceWriter& kirjoita)
+{
+    constexpr qsizetype osanKortit = 256;
+    const qsizetype osanTavut = osanKortit * kentat.size() * ktoRivinTavut;
+    QByteArray osa;
+    osa.reserve(osanTavut);
     rs.forEachRecord(kentat, [&](const QVariantList& arvot) {
-        for (const QVariant& arvo : arvot) lisaaKtoRivi(tavut, arvo);
+        for (const QVariant& arvo : arvot) lisaaKtoRivi(osa, arvo);
+        if (osa.size() < osanTavut) return;
+        kirjoita(osa);
+        osa.resize(0);
     });
-    return tavut;
+    kirjoita(osa);
 }
 
 }  // namespace
@@ -237,14 +248,16 @@ void TallennaDOSkortistoksi(const QString& lahde)
         const std::shared_ptr<jet::Recordset> rivit = kortistonLahde(lahde);
         if (!rivit) vb::raise(91);
         // The user's own choice of file, reached through a link too; a pipe or a device there is
-        // refused rather than waited on. A set without rows is told about and leaves the file empty.
-        QByteArray tavut;
+        // refused rather than waited on. A set without rows is told about and leaves the file empty;
+        // a failure while the cards are written leaves the file as it was.
+        QList<int> kentat;
         try {
-            tavut = kortit(*rivit);
+            kentat = korttienKentat(*rivit);
         } catch (const vb::Error&) {
             os::writeWholeFile(polku, {});
             throw;
         }
-        os::writeWholeFile(polku, tavut);
+        os::writeWholeFileInPieces(polku,
+                                   [&](const os::PieceWriter& kirjoita) { kirjoitaKortit(*rivit, kentat, kirjoita); });
     });
 }

@@ -43,6 +43,9 @@ TEST_F(Rivinvaihdot, TestFindsALineFeedWithoutCarriageReturnBeforeIt)
         {"<a>\r\n\n<b>", true},  // the second LF follows an LF, not a CR
         {"\n", true},
         {"<a>\r \n", true},
+        // A CR LF or a bare LF across the border of two pieces the file is read in.
+        {QByteArray(65535, 'x') + "\r\n", false},
+        {QByteArray(65536, 'x') + "\n", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(finv_RivinvaihdotEpakunnossa(file(c.bytes)), c.broken) << c.bytes.toStdString();

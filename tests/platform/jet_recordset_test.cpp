@@ -694,9 +694,9 @@ TEST_F(JetRecordset, ReadingEveryRecordGivesTheRecordsetsRecordsAsStored)
     }
 }
 
-// A set of more records than are read by their ids is read by its statement, a whole table's in
-// batches beside its ids: a record changed since, also so that the statement no longer chooses it,
-// is read as it is now, one deleted is passed over when asked, one added is not read.
+// Every record of a large set, a query's or a whole table's: a record changed since, also so that
+// the statement no longer chooses it, is read as it is now, one deleted is passed over when asked,
+// one added is not read.
 TEST_F(JetRecordset, ReadingEveryRecordOfALargeSetGivesItsRecordsAsStored)
 {
     const struct {
@@ -762,6 +762,34 @@ TEST_F(JetRecordset, AWalkReadsEachRowsOwnValuesWhateverFieldsItReads)
         EXPECT_EQ(rs->value("D").toString(), QString("d%1").arg(nro));
         EXPECT_EQ(rs->value("C").toInt(), 2 * nro);
     }
+}
+
+// The stored values come in the recordset's order also where another connection moved a record in
+// the statement's order or took it out of the statement's choice; each value is the stored one,
+// read as a number, a date serial or UTF-8 text, and its value is what reading every record gives.
+TEST_F(JetRecordset, StoredRecordsComeInTheRecordsetsOrderAsStoredNow)
+{
+    Database own = invoices("s.kvo", {"1, 'auto', 10, #1/15/2024 13:30#, False", "2, 'Äes', Null, Null, False",
+                                      "3, 'bensa', 30.5, #3/1/2024#, True", "4, 'öljy', 40, #2/1/2024#, True"});
+    auto rs = own.openRecordset("SELECT Nimi, Summa, Pvm FROM Laskut WHERE Nro < 4 OR Summa > 35 ORDER BY Nimi");
+    Database other = Database::open(path("s.kvo"));
+    other.execute("UPDATE Laskut SET Nimi = 'Ökkö' WHERE Nro = 1");
+    other.execute("UPDATE Laskut SET Summa = 5, Nimi = 'x' WHERE Nro = 4");
+    other.execute("INSERT INTO Laskut (Nro, Nimi, Summa) VALUES (0, 'aa', 90)");
+    QStringList stored;
+    QStringList values;
+    rs->forEachStoredRecord({0, 1, 2}, [&](const StoredRow& row) {
+        const QString date = row.isNull(2) ? QStringLiteral("-") : QString::number(row.number(2), 'g', 12);
+        stored.append(QString::fromUtf8(row.utf8(0)) + u',' + (row.isNull(1) ? QStringLiteral("-") : QString::number(row.number(1)))
+                      + u',' + date);
+        values.append(row.value(0).toString() + u',' + row.value(1).toString() + u',' + row.value(2).toString());
+    });
+    EXPECT_EQ(stored, (QStringList{"Ökkö,10,45306.5625", "bensa,30.5,45352", "Äes,-,-", "x,5,45323"}));
+    QStringList everyRecord;
+    rs->forEachRecord({0, 1, 2}, [&](const QVariantList& row) {
+        everyRecord.append(row[0].toString() + u',' + row[1].toString() + u',' + row[2].toString());
+    });
+    EXPECT_EQ(values, everyRecord);
 }
 
 TEST_F(JetRecordset, AppendingCopiesTheChosenRecordsWholeInTableOrder)

@@ -109,6 +109,13 @@ const struct {
     std::function<void(const QString& target, const QByteArray& bytes)> write;
 } writers[] = {
     {"whole file", [](const QString& target, const QByteArray& bytes) { os::writeWholeFile(target, bytes); }},
+    {"whole file in pieces",
+     [](const QString& target, const QByteArray& bytes) {
+         os::writeWholeFileInPieces(target, [&](const os::PieceWriter& put) {
+             put(QByteArrayView(bytes).first(bytes.size() / 2));
+             put(QByteArrayView(bytes).sliced(bytes.size() / 2));
+         });
+     }},
     {"save file", saveWhole},
     {"append", [](const QString& target, const QByteArray& bytes) { os::appendToFile(target, bytes); }},
     {"copy", [](const QString& target, const QByteArray& bytes) { os::copyFile(sourceFor(target, bytes), target, true); }},

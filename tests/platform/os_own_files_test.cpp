@@ -181,6 +181,13 @@ TEST_F(HeldFiles, EveryWriterRefusesADatabaseThisProgramOrAnotherHasOpen)
         std::function<void(const QString& target)> write;
     } writers[] = {
         {"whole file", [](const QString& target) { os::writeWholeFile(target, "teksti"); }},
+        {"whole file in pieces",
+         [](const QString& target) {
+             os::writeWholeFileInPieces(target, [](const os::PieceWriter& put) {
+                 put("teks");
+                 put("ti");
+             });
+         }},
         {"save file",
          [](const QString& target) {
              os::SaveFile file(target);

@@ -117,6 +117,29 @@ void Appender::append(std::initializer_list<QVariant> values)
     appendRow(values);
 }
 
+void Appender::append(const StoredRow& row)
+{
+    sqlite3_stmt* statement = d_->insert.get();
+    for (int i = 0; i < d_->fields.size(); ++i) {
+        if (i >= row.fieldCount() || row.isNull(i)) {
+            d_->check(sqlite3_bind_null(statement, i + 1));
+        } else if (row.holdsText(i)) {
+            const QByteArrayView text = row.utf8(i);
+            const FieldDef& field = std::as_const(d_->fields)[i];
+            // A text has no more characters than bytes: only a long one is counted.
+            if (field.type == DaoType::Text && text.size() > textSize(field) && utf16Length(text) > textSize(field))
+                vb::raise(errFieldTooSmall);
+            d_->check(
+                sqlite3_bind_text64(statement, i + 1, text.data(), quint64(text.size()), SQLITE_STATIC, SQLITE_UTF8));
+        } else if (row.holdsNumber(i) && !row.holdsWholeNumber(i)) {
+            d_->check(sqlite3_bind_double(statement, i + 1, row.number(i)));
+        } else {
+            d_->insert.bind(i + 1, row.stored(i));
+        }
+    }
+    storeRow();
+}
+
 void Appender::setNumber(int field, double value)
 {
     const DaoType type = std::as_const(d_->fields)[field].type;

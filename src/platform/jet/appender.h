@@ -4,6 +4,7 @@
 // recordset's update stores it: converted for its field's type, a text longer than its field
 // refused (3163), Null stored as Null. Many rows belong inside one transaction.
 #include "platform/jet/database.h"
+#include "platform/jet/storedrows.h"
 
 #include <QVariant>
 #include <initializer_list>
@@ -23,6 +24,9 @@ public:
     // One row: a value for each field, in the order given; a missing value is Null.
     void append(const QVariantList& values);
     void append(std::initializer_list<QVariant> values);
+    // One row of values as stored (storedrows.h), a value for each field in the order given: each
+    // bound as it is, a text longer than its field refused (3163).
+    void append(const StoredRow& row);
 
     // One row set field by field, for a routine that writes very many rows of fields it knows:
     // a number to a Double, Date/Time (a date as its serial) or Long field, a text (null is Null),

@@ -335,6 +335,11 @@ Database Database::openForLookup(const QString& path)
     return Database(detail::Connection::openForLookup(path));
 }
 
+Database Database::of(const Recordset& recordset)
+{
+    return Database(recordset.connection());
+}
+
 void Database::closeKeptLookup()
 {
     detail::Connection::closeKeptLookup();

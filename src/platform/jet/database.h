@@ -69,6 +69,9 @@ public:
     // sparing a fresh open each time. It keeps the file from nothing else of this process: an
     // exclusive open, or removing, replacing or copying the file, closes it first.
     static Database openForLookup(const QString& path);
+    // The database a recordset reads, on the recordset's own connection: for a routine that reads
+    // again what a window shows, through the connection that has read those pages already.
+    static Database of(const Recordset& recordset);
     // Closes the connection that look-ups keep, unless a look-up is using it at the moment: what
     // leaves a company lets go of every file of it.
     static void closeKeptLookup();

@@ -319,6 +319,13 @@ void Recordset::actOnShown(const ShownRecord& shown)
     rows().showAgain(this, position_, shown.values_);
 }
 
+void Recordset::forEachStoredRecord(const QList<int>& fields, const std::function<void(const StoredRow&)>& record) const
+{
+    QList<FieldDef> definitions;
+    for (const int index : fields) definitions.append(field(index));
+    rows().readStored(fields, [&](const detail::Cells& cells, int row) { record(StoredRow(cells, row, definitions)); });
+}
+
 std::vector<double> Recordset::totals(const QList<int>& fields, const std::function<double(const QVariant&)>& number) const
 {
     std::vector<detail::RowSet::StoredNumber> numbers;

@@ -9,6 +9,7 @@
 // of the connection and read the same way. "Table order" is row id order, which is insertion
 // order.
 #include "platform/jet/database.h"
+#include "platform/jet/storedrows.h"
 #include "platform/jet/types.h"
 
 #include <QHash>
@@ -106,6 +107,9 @@ public:
     // the caller's: values may be moved out of it.
     void forEachRecord(const QList<int>& fields, const std::function<void(QVariantList&)>& record,
                        GoneRecords gone = GoneRecords::Refused) const;
+    // The same as rows of stored values (storedrows.h), field i the i-th of `fields`: for a routine
+    // that reads many records, which takes a value only of what it asks for.
+    void forEachStoredRecord(const QList<int>& fields, const std::function<void(const StoredRow&)>& record) const;
 
     // What valueAt has shown of the record at the row until now, for a gesture that begins on it.
     ShownRecord shownRecord(int row) const;

@@ -17,7 +17,6 @@
 #include <QSet>
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace jet::detail {
 
@@ -26,9 +25,6 @@ namespace {
 // Rows are read by row id in pages of this many; a grid's screen fits in a few pages.
 constexpr int pageSize = 64;
 constexpr int maxCachedPages = 16;
-// A set of at most this many rows is read whole by its row ids: a few seeks cost less than the
-// set's statement run again over the table.
-constexpr int rowsReadById = 4 * pageSize;
 
 QString joinedColumns(const QStringList& columns)
 {
@@ -165,7 +161,7 @@ bool holdRows(Statement& select, const QList<FieldDef>& fields, Cells& rows)
         rows.appendRow(select.get());
         const int row = rows.rowCount() - 1;
         for (int column = 0; column < fields.size(); ++column) {
-            if (!storedAsItIs(fields[column], rows.storageClass(row, column))) return false;
+            if (!storedAsItIs(fields[column], rows.type(row, column))) return false;
         }
     }
     return true;
@@ -232,7 +228,9 @@ std::shared_ptr<RowSet> tableRows(const std::shared_ptr<Connection>& connection,
     }
     source->updatable = !connection->readOnly();
     std::vector<qint64> keys = keysInRowIdOrder(*connection, source->qualifiedTable());
-    return std::make_shared<RowSet>(source, std::move(keys), Selection{source->qualifiedTable(), {}}, KeyOrder::Rising);
+    return std::make_shared<RowSet>(source, std::move(keys),
+                                    Selection{source->qualifiedTable(), {}, QStringLiteral("ORDER BY rowid")},
+                                    KeyOrder::Rising);
 }
 
 // Answers the translator for an expression over given fields: an unqualified name is one of
@@ -383,14 +381,19 @@ QString keyedFromWhere(const RowSource& source, const sql::Select& select, const
     return fromWhere;
 }
 
-// The row ids of a keyed query in its order; without an ORDER BY in table order.
-std::vector<qint64> keyedKeys(const RowSource& source, const sql::Query& query, const QString& fromWhere,
-                              const FieldsSchema& schema, const QVariantList& parameters)
+// The order of a keyed query's rows; without an ORDER BY table order.
+QString keyedOrder(const sql::Query& query, const FieldsSchema& schema)
 {
-    QString sql = QStringLiteral("SELECT rowid FROM %1 ORDER BY ").arg(fromWhere);
-    if (!query.orderBy.isEmpty()) sql += translateOrderBy(query.orderBy, schema) + QLatin1String(", ");
-    sql += QLatin1String("rowid");
-    return collectKeys(*source.connection, sql, parameters);
+    QString order = QStringLiteral("ORDER BY ");
+    if (!query.orderBy.isEmpty()) order += translateOrderBy(query.orderBy, schema) + QLatin1String(", ");
+    return order + QLatin1String("rowid");
+}
+
+// The row ids of a keyed query in its order.
+std::vector<qint64> keyedKeys(const RowSource& source, const Selection& selection)
+{
+    return collectKeys(*source.connection, QStringLiteral("SELECT rowid FROM %1 %2").arg(selection.fromWhere, selection.order),
+                       selection.parameters);
 }
 
 std::shared_ptr<RowSet> keyedRows(const std::shared_ptr<Connection>& connection, const sql::Query& query,
@@ -401,8 +404,9 @@ std::shared_ptr<RowSet> keyedRows(const std::shared_ptr<Connection>& connection,
     std::shared_ptr<RowSource> source = keyedSource(connection, query.selects.first(), *table);
     if (!source) return nullptr;
     const FieldsSchema schema(*connection, table->fields);
-    Selection selection{keyedFromWhere(*source, query.selects.first(), schema), parameters};
-    std::vector<qint64> keys = keyedKeys(*source, query, selection.fromWhere, schema, parameters);
+    Selection selection{keyedFromWhere(*source, query.selects.first(), schema), parameters,
+                        keyedOrder(query, schema)};
+    std::vector<qint64> keys = keyedKeys(*source, selection);
     return std::make_shared<RowSet>(source, std::move(keys), std::move(selection));
 }
 
@@ -457,6 +461,7 @@ const char* Cells::keep(const char* data, int length)
     if (size > freeLength_) {
         const std::size_t block = qMax(blockBytes, size);
         byteBlocks_.emplace_back(new char[block]);
+        if (byteBlocks_.size() == 1) firstBlockLength_ = block;
         free_ = byteBlocks_.back().get();
         freeLength_ = block;
         bytesUsed_ += block;
@@ -468,10 +473,10 @@ const char* Cells::keep(const char* data, int length)
     return kept;
 }
 
-void Cells::setRow(int row, sqlite3_stmt* statement)
+void Cells::setRow(int row, sqlite3_stmt* statement, int first)
 {
     Cell* cell = rowCells(row);
-    for (int column = 0; column < width_; ++column, ++cell) {
+    for (int column = first; column < first + width_; ++column, ++cell) {
         cell->type = sqlite3_column_type(statement, column);
         if (cell->type == SQLITE_INTEGER) {
             cell->integer = sqlite3_column_int64(statement, column);
@@ -487,11 +492,80 @@ void Cells::setRow(int row, sqlite3_stmt* statement)
     }
 }
 
-void Cells::appendRow(sqlite3_stmt* statement)
+void Cells::setRow(int row, const QVariantList& stored)
+{
+    for (int column = 0; column < width_; ++column) setStored(row, column, stored.at(column));
+}
+
+void Cells::setStored(int row, int column, const QVariant& stored)
+{
+    Cell& cell = rowCells(row)[column];
+    switch (stored.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        cell.type = SQLITE_INTEGER;
+        cell.integer = stored.toLongLong();
+        break;
+    case QMetaType::Double: setNumber(row, column, stored.toDouble()); break;
+    case QMetaType::QString: setText(row, column, stored.toString().toUtf8()); break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = stored.toByteArray();
+        cell.type = SQLITE_BLOB;
+        cell.length = int(bytes.size());
+        cell.bytes = keep(bytes.constData(), cell.length);
+        break;
+    }
+    default: cell.type = SQLITE_NULL;
+    }
+}
+
+void Cells::makeRoomForRow()
 {
     if (rows_ == int(cellBlocks_.size()) * rowsPerBlock_)
         cellBlocks_.emplace_back(new Cell[std::size_t(rowsPerBlock_) * std::size_t(width_)]);
+}
+
+void Cells::appendRow(sqlite3_stmt* statement)
+{
+    makeRoomForRow();
     setRow(rows_++, statement);
+}
+
+void Cells::appendNullRow()
+{
+    makeRoomForRow();
+    Cell* cell = rowCells(rows_++);
+    for (int column = 0; column < width_; ++column) cell[column].type = SQLITE_NULL;
+}
+
+void Cells::setNumber(int row, int column, double value)
+{
+    Cell& cell = rowCells(row)[column];
+    cell.type = SQLITE_FLOAT;
+    cell.real = value;
+}
+
+void Cells::setText(int row, int column, QByteArrayView utf8)
+{
+    Cell& cell = rowCells(row)[column];
+    cell.type = SQLITE_TEXT;
+    cell.length = int(utf8.size());
+    cell.bytes = keep(utf8.data(), cell.length);
+}
+
+void Cells::forgetBytes()
+{
+    if (byteBlocks_.empty()) return;
+    byteBlocks_.resize(1);
+    free_ = byteBlocks_.front().get();
+    freeLength_ = bytesUsed_ = firstBlockLength_;
+}
+
+QByteArrayView Cells::bytes(int row, int column) const
+{
+    const Cell& cell = rowCells(row)[column];
+    if (cell.type != SQLITE_TEXT && cell.type != SQLITE_BLOB) return {};
+    return QByteArrayView(cell.bytes, cell.length);
 }
 
 double Cells::number(int row, int column) const
@@ -1024,39 +1098,20 @@ QVariantList RowSet::storedRow(int position)
     return row;
 }
 
-void RowSet::readAll(const QList<int>& fields, const std::function<void(QVariantList&)>& row, bool passOverGone)
+void RowSet::readStored(const QList<int>& fields, const std::function<void(const Cells& cells, int row)>& row,
+                        bool passOverGone)
 {
     refresh(Look::Now);
-    const bool bySelection = selection_ && !source_->held && size() > rowsReadById;
-    if (bySelection && wholeTableInRowIdOrder()) return readTableInRowIdOrder(fields, row, passOverGone);
-    const SelectedRows selected = bySelection ? readSelected(fields) : SelectedRows();
-    // The pages carry every field read from the first page on.
-    if (!bySelection && !source_->held)
-        for (const int field : fields) want(field);
+    // One row's cells at a time, their bytes' room used again for the next.
+    Cells one(int(fields.size()), 1);
+    if (selection_ && !source_->held) return readSelected(fields, one, row, passOverGone);
     for (int position = 0; position < size(); ++position) {
         if (isDeleted(position)) continue;
-        if (const int at = bySelection ? selected.rowAt[std::size_t(position)] : -1; at >= 0) {
-            QVariantList values;
-            values.reserve(fields.size());
-            for (int column = 0; column < fields.size(); ++column) values.append(selected.cells.value(at, column));
-            row(values);
-            continue;
-        }
-        // A row changed since so that the statement no longer chooses it, or gone: read as it is now.
-        if (bySelection) reread(position);
-        passOnAsNow(position, fields, row, passOverGone);
+        if (readInto(position, fields, one, passOverGone)) row(one, 0);
     }
 }
 
-bool RowSet::wholeTableInRowIdOrder() const
-{
-    if (selection_->fromWhere != source_->qualifiedTable() || !selection_->parameters.isEmpty()) return false;
-    if (!ascending_) ascending_ = std::is_sorted(keys_.begin(), keys_.end());
-    return *ascending_;
-}
-
-void RowSet::passOnAsNow(int position, const QList<int>& fields, const std::function<void(QVariantList&)>& row,
-                         bool passOverGone)
+bool RowSet::readInto(int position, const QList<int>& fields, Cells& one, bool passOverGone)
 {
     QVariantList values;
     values.reserve(fields.size());
@@ -1064,63 +1119,57 @@ void RowSet::passOnAsNow(int position, const QList<int>& fields, const std::func
         for (const int field : fields) values.append(stored(position, field));
     } catch (const vb::Error& gone) {
         if (!passOverGone || gone.number() != errRecordDeleted) throw;
-        return;
+        return false;
     }
-    row(values);
+    one.forgetBytes();
+    one.setRow(0, values);
+    return true;
 }
 
-// The table's rows and the set's positions both rise with the row id: the two are walked side by
-// side, a batch of rows at a time, each passed on as SQLite gives it. No statement runs while the
-// caller handles a row, so it may ask the user or write.
-void RowSet::readTableInRowIdOrder(const QList<int>& fields, const std::function<void(QVariantList&)>& row,
-                                   bool passOverGone)
+void RowSet::readSelected(const QList<int>& fields, Cells& one, const std::function<void(const Cells&, int)>& row,
+                          bool passOverGone)
 {
-    constexpr int batchRows = 512;
     QStringList columns;
     for (const int field : fields) columns.append(source_->columns[field]);
-    const QString sql = QStringLiteral("SELECT %1, rowid FROM %2 WHERE rowid > ?1 ORDER BY rowid LIMIT %3")
-                            .arg(joinedColumns(columns), source_->qualifiedTable())
-                            .arg(batchRows);
-    const int width = int(fields.size());
-    std::vector<std::pair<int, QVariantList>> batch;
-    batch.reserve(batchRows);
-    int next = 0;  // the first position not passed on yet
-    qint64 after = std::numeric_limits<qint64>::min();
-    // A position the table no longer holds at its id: gone, or moved.
-    const auto passOnSkipped = [&](int end) {
+    const CachedStatement statement = source_->connection->cached(QStringLiteral("SELECT rowid, %1 FROM %2 %3")
+                                                                      .arg(joinedColumns(columns), selection_->fromWhere,
+                                                                           selection_->order));
+    statement->bindAll(selection_->parameters);
+    // A row changed since so that the statement no longer chooses it, or chooses it elsewhere in its
+    // order, or gone, is read as it is now where the set has it; one chosen again later is passed.
+    const auto rereadUpTo = [&](int& next, int end) {
         for (; next < end; ++next) {
             if (isDeleted(next)) continue;
             reread(next);
-            passOnAsNow(next, fields, row, passOverGone);
+            if (readInto(next, fields, one, passOverGone)) row(one, 0);
         }
     };
-    for (bool more = true; more;) {
-        {
-            const CachedStatement statement = source_->connection->cached(sql);
-            sqlite3_stmt* raw = statement->get();
-            sqlite3_bind_int64(raw, 1, after);
-            int read = 0;
-            while (statement->step()) {
-                ++read;
-                after = sqlite3_column_int64(raw, width);
-                const std::optional<int> position = positionOf(after);
-                if (!position || *position < next) continue;
-                QVariantList values;
-                values.reserve(width);
-                for (int column = 0; column < width; ++column) values.append(statement->value(column));
-                batch.emplace_back(*position, std::move(values));
-            }
-            more = read == batchRows;
-        }
-        for (auto& [position, values] : batch) {
-            if (position < next) continue;
-            passOnSkipped(position);
-            next = position + 1;
-            if (!isDeleted(position)) row(values);
-        }
-        batch.clear();
+    int next = 0;  // the first position not yet given
+    while (statement->step()) {
+        const std::optional<int> position = positionOf(sqlite3_column_int64(statement->get(), 0));
+        if (!position || *position < next) continue;
+        rereadUpTo(next, *position);
+        next = *position + 1;
+        if (isDeleted(*position)) continue;
+        one.forgetBytes();
+        one.setRow(0, statement->get(), 1);
+        row(one, 0);
     }
-    passOnSkipped(size());
+    rereadUpTo(next, size());
+}
+
+void RowSet::readAll(const QList<int>& fields, const std::function<void(QVariantList&)>& row, bool passOverGone)
+{
+    QVariantList values;
+    readStored(
+        fields,
+        [&](const Cells& cells, int at) {
+            values.clear();
+            values.reserve(fields.size());
+            for (int column = 0; column < cells.width(); ++column) values.append(cells.value(at, column));
+            row(values);
+        },
+        passOverGone);
 }
 
 void RowSet::showAgain(const void* viewer, int position, const QHash<int, QVariant>& values)
@@ -1201,24 +1250,6 @@ std::vector<double> RowSet::totals(const QList<int>& fields, const std::vector<S
         for (qsizetype i = 0; i < fields.size(); ++i) add(i, stored(position, fields[i]));
     }
     return sums;
-}
-
-RowSet::SelectedRows RowSet::readSelected(const QList<int>& fields)
-{
-    QStringList columns;
-    for (const int field : fields) columns.append(source_->columns[field]);
-    const CachedStatement statement = source_->connection->cached(
-        QStringLiteral("SELECT %1, rowid FROM %2").arg(joinedColumns(columns), selection_->fromWhere));
-    statement->bindAll(selection_->parameters);
-    SelectedRows selected{Cells(int(fields.size()), 0), std::vector<int>(keys_.size(), -1)};
-    sqlite3_stmt* raw = statement->get();
-    while (statement->step()) {
-        const std::optional<int> position = positionOf(sqlite3_column_int64(raw, int(fields.size())));
-        if (!position) continue;
-        selected.rowAt[std::size_t(*position)] = selected.cells.rowCount();
-        selected.cells.appendRow(raw);
-    }
-    return selected;
 }
 
 void RowSet::reread(int position)

@@ -44,13 +44,28 @@ public:
     Cells(int width, int rows);
     int width() const { return width_; }
     int rowCount() const { return rows_; }
-    // Copies the statement's current row, its first width() columns, into a row made room for.
-    void setRow(int row, sqlite3_stmt* statement);
+    // Copies the statement's current row, width() columns from `first` on, into a row made room for.
+    void setRow(int row, sqlite3_stmt* statement, int first = 0);
     void appendRow(sqlite3_stmt* statement);
+    // A row of stored values as the layer keeps them in a QVariant (Null, whole number, real, text,
+    // bytes), into a row made room for.
+    void setRow(int row, const QVariantList& stored);
+    // A row every cell of which is Null, for a routine that sets its cells one by one.
+    void appendNullRow();
+    void setNumber(int row, int column, double value);
+    void setText(int row, int column, QByteArrayView utf8);
+    // A stored value as the layer keeps it in a QVariant.
+    void setStored(int row, int column, const QVariant& stored);
+    // Lets go of the bytes of every text and blob kept, for cells set anew: the first block of
+    // bytes is kept for them.
+    void forgetBytes();
     QVariant value(int row, int column) const;
-    int storageClass(int row, int column) const { return rowCells(row)[column].type; }
     // The cell as QVariant::toDouble reads its value, without making one for a stored number.
     double number(int row, int column) const;
+    // SQLite's storage class of the cell.
+    int type(int row, int column) const { return rowCells(row)[column].type; }
+    // The bytes of a text (UTF-8) or a blob; empty for any other cell.
+    QByteArrayView bytes(int row, int column) const;
     std::size_t memoryUsed() const
     {
         return cellBlocks_.size() * std::size_t(rowsPerBlock_ * width_) * sizeof(Cell) + bytesUsed_;
@@ -70,6 +85,7 @@ private:
     };
     Cell* rowCells(int row) const;
     const char* keep(const char* data, int length);
+    void makeRoomForRow();
 
     int width_ = 0;
     int rows_ = 0;
@@ -79,6 +95,7 @@ private:
     char* free_ = nullptr;  // in the last byte block
     std::size_t freeLength_ = 0;
     std::size_t bytesUsed_ = 0;
+    std::size_t firstBlockLength_ = 0;
 };
 
 // The rows of a snapshot, kept in memory as read: only a find, filter or sort, which SQL answers,
@@ -138,10 +155,12 @@ private:
 };
 
 // The part of a statement that chose a set's rows ("FROM ... WHERE ..."), with the values of its
-// placeholders, where one statement over the file gives them all: a table's rows, a keyed query's.
+// placeholders, where one statement over the file gives them all: a table's rows, a keyed query's;
+// and the order ("ORDER BY ..., rowid") in which it gives them in the set's order.
 struct Selection {
     QString fromWhere;
     QVariantList parameters;
+    QString order;
 };
 
 // Whether the keys a set is made of rise, as those of a table read in row id order do.
@@ -208,8 +227,12 @@ public:
     // Each visible row's stored values of the fields, in order. With a selection every row is read
     // as stored now: those it still chooses by one statement, the others (changed since, so that it
     // no longer does) one by one, error 3167 for one that is gone (passed over with `passOverGone`).
-    // Without, page by page. Each row's list is the caller's to change: a reader converts the
-    // values where they are.
+    // Without, page by page. Each row comes as row `row` of `cells`, column i the i-th field, valid
+    // for the call only.
+    void readStored(const QList<int>& fields, const std::function<void(const Cells& cells, int row)>& row,
+                    bool passOverGone = false);
+    // The same as one list for each row, which is the caller's to change: a reader converts the
+    // values where they are. The list is made anew only where the caller took it.
     void readAll(const QList<int>& fields, const std::function<void(QVariantList&)>& row, bool passOverGone = false);
     // A stored value read as a number.
     using StoredNumber = std::function<double(const QVariant& stored)>;
@@ -257,19 +280,13 @@ private:
     [[noreturn]] void refuse(int position, WriteOutcome outcome);
     ShownRow shownRow(const void* viewer, int position, const Seen& seen) const;
     QVariantList readRow(qint64 key);
-    // The rows the selection chooses as SQLite gives them, and the row of each position (-1 where it
-    // chooses none).
-    struct SelectedRows {
-        Cells cells;
-        std::vector<int> rowAt;
-    };
-    SelectedRows readSelected(const QList<int>& fields);
-    bool wholeTableInRowIdOrder() const;
-    void readTableInRowIdOrder(const QList<int>& fields, const std::function<void(QVariantList&)>& row,
-                               bool passOverGone);
-    // The position's fields as they are now, passed on; a gone row passed over when asked.
-    void passOnAsNow(int position, const QList<int>& fields, const std::function<void(QVariantList&)>& row,
-                     bool passOverGone);
+    // Gives each visible row of the selection, in order, as readStored does: those the statement
+    // still chooses from it, the others read as they are now.
+    void readSelected(const QList<int>& fields, Cells& one, const std::function<void(const Cells&, int)>& row,
+                      bool passOverGone);
+    // The position's stored values of the fields, in row 0 of `one`; false for a row gone that is
+    // passed over.
+    bool readInto(int position, const QList<int>& fields, Cells& one, bool passOverGone);
     void forgetPages();
     const Page& page(int pageIndex);
     Page readPage(int pageIndex);

@@ -122,14 +122,20 @@ QByteArray encode(const QString& text, CodePage page)
 
 QString decode(const QByteArray& bytes, CodePage page)
 {
+    QString text;
+    decodeInto(text, bytes, page);
+    return text;
+}
+
+void decodeInto(QString& text, QByteArrayView bytes, CodePage page)
+{
     const UpperHalf& upper = upperHalf(page);
-    QString text(bytes.size(), Qt::Uninitialized);
+    text.resize(bytes.size());
     QChar* out = text.data();
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         *out++ = QChar(byte < 0x80 ? char16_t(byte) : upper[byte - 0x80]);
     }
-    return text;
 }
 
 QByteArray oemToAnsi(const QByteArray& oem)

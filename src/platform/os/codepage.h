@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace os {
@@ -14,6 +15,8 @@ enum class CodePage { Windows1252, Dos850, Iso8859_15 };
 // write back to themselves, so any byte string survives decode followed by encode.
 QByteArray encode(const QString& text, CodePage page);
 QString decode(const QByteArray& bytes, CodePage page);
+// The same into a text that keeps its room, for a reader of very many lines.
+void decodeInto(QString& text, QByteArrayView bytes, CodePage page);
 
 // Whether the code page has a byte for the character.
 bool hasCharacter(char32_t codePoint, CodePage page);

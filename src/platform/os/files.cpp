@@ -209,7 +209,7 @@ void takeOverRightsOf(const QByteArray& made, const QString& target)
     takeOverRightsFrom(file.get(), target, local, *old);
 }
 
-void writeAll(int handle, const QByteArray& bytes)
+void writeAll(int handle, QByteArrayView bytes)
 {
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t put = ::write(handle, bytes.constData() + done, std::size_t(bytes.size() - done));
@@ -740,8 +740,8 @@ namespace {
 // What writeWholeFile writes: the bytes in a partial file beside the file to replace, not yet in its
 // place. Through a link that file is the one the link leads to, and the link stays. `clear` is given
 // that file's folder to remove the partial files abandoned there first.
-std::unique_ptr<PartialFile> writeWhole(const QString& native, const QByteArray& bytes, int* handle,
-                                        const LinkTargetRule& mayFollow,
+std::unique_ptr<PartialFile> writeWhole(const QString& native, const std::function<void(int handle)>& write,
+                                        int* handle, const LinkTargetRule& mayFollow,
                                         const std::function<void(const QString& folder)>& clear)
 {
     refuseHeldFile(native);
@@ -760,34 +760,47 @@ std::unique_ptr<PartialFile> writeWhole(const QString& native, const QByteArray&
     clear(QFileInfo(target).absolutePath());
     auto written = std::make_unique<PartialFile>(target);
     if (handle) *handle = written->handle();
-    writeAll(written->handle(), bytes);
+    write(written->handle());
     return written;
 }
 
-// The bytes put in the place of the file the path names, on the disk first when asked.
-void placeWhole(const QString& path, const QByteArray& bytes, int* handle, const LinkTargetRule& mayFollow,
-                bool toDisk)
+std::function<void(int handle)> writerOf(const QByteArray& bytes)
 {
-    writeWhole(nativeOrRaise(path, pathNotFound), bytes, handle, mayFollow, removeAbandonedCopies)->place(toDisk);
+    return [&bytes](int handle) { writeAll(handle, bytes); };
+}
+
+// The bytes put in the place of the file the path names, on the disk first when asked.
+void placeWhole(const QString& path, const std::function<void(int handle)>& write, int* handle,
+                const LinkTargetRule& mayFollow, bool toDisk)
+{
+    writeWhole(nativeOrRaise(path, pathNotFound), write, handle, mayFollow, removeAbandonedCopies)->place(toDisk);
 }
 
 }  // namespace
 
 void writeWholeFile(const QString& path, const QByteArray& bytes, int* handle, const LinkTargetRule& mayFollow)
 {
-    placeWhole(path, bytes, handle, mayFollow, true);
+    placeWhole(path, writerOf(bytes), handle, mayFollow, true);
+}
+
+void writeWholeFileInPieces(const QString& path, const std::function<void(const PieceWriter& put)>& write,
+                            const LinkTargetRule& mayFollow)
+{
+    placeWhole(
+        path, [&](int handle) { write([handle](QByteArrayView piece) { writeAll(handle, piece); }); }, nullptr,
+        mayFollow, true);
 }
 
 void writeWholeRunRecord(const QString& path, const QByteArray& bytes)
 {
-    placeWhole(path, bytes, nullptr, {}, false);
+    placeWhole(path, writerOf(bytes), nullptr, {}, false);
 }
 
 void CopyBatch::write(const QString& path, const QByteArray& bytes, const LinkTargetRule& mayFollow)
 {
     const QString native = nativeOrRaise(path, pathNotFound);
-    std::unique_ptr<PartialFile> written =
-        writeWhole(native, bytes, nullptr, mayFollow, [this](const QString& folder) { removeAbandonedCopies(folder); });
+    std::unique_ptr<PartialFile> written = writeWhole(native, writerOf(bytes), nullptr, mayFollow,
+                                                      [this](const QString& folder) { removeAbandonedCopies(folder); });
     written->close();
     wroteIn(QFileInfo(written->target()).absolutePath());
     add({native, std::move(written), {}});

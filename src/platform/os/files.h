@@ -115,6 +115,11 @@ using LinkTargetRule = std::function<bool(const QString& target)>;
 // `handle` gets the number under which the new file was open for writing.
 void writeWholeFile(const QString& path, const QByteArray& bytes, int* handle = nullptr,
                     const LinkTargetRule& mayFollow = {});
+// The same of content made as it is written, for a file of many megabytes: `write` hands its pieces
+// in order to the function it is given. A failure while writing leaves the old file as it was.
+using PieceWriter = std::function<void(QByteArrayView piece)>;
+void writeWholeFileInPieces(const QString& path, const std::function<void(const PieceWriter& put)>& write,
+                            const LinkTargetRule& mayFollow = {});
 // As writeWholeFile, without waiting for the disk: for a record of a run that other programs read
 // only while the run lasts, which a crash ends together with the record's worth. The record still
 // takes its name whole.

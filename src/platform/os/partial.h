@@ -4,6 +4,7 @@
 #include "platform/os/runlock.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 
@@ -26,7 +27,7 @@ struct FileSeen;
 // The name form of the lock files of SettingsLock (lockedfile.h), beside the files they lock.
 const NameForm& settingsLockName();
 // Writes all the bytes at the handle's position, going on after an interrupted or short write.
-void writeAll(int handle, const QByteArray& bytes);
+void writeAll(int handle, QByteArrayView bytes);
 // Copies all of one descriptor from its start to the other from its start: inside the kernel where
 // it can, else through a buffer. The descriptors' positions are not used.
 void copyBytes(int from, int to);
