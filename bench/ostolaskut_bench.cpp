@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -241,9 +242,31 @@ void freshCopy(const QString& ledger)
                      .c_str(),
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
+    // The payment vouchers' counter starts each run as it did the first.
+    QFile::remove(gYrityksenHakemisto + QStringLiteral("suortosn.oma"));
 }
 
 const QDate paymentDay(2024, 6, 1);
+
+// The largest number the field's filled texts begin with, plus one.
+QString plainLargestPlusOne(sqlite3* db, const char* field)
+{
+    const std::string sql = std::string("SELECT max(jet_val(\"") + field + "\")) FROM Ostolaskut WHERE \"" + field + "\" <> ''";
+    return QString::number(plainScalar(db, sql) + 1);
+}
+
+// The run's payment voucher as the program's rule gives it: the one after the counter file's, or
+// after the largest used when the file holds none; written to the counter file for the next run.
+QString plainVoucher(sqlite3* db)
+{
+    QFile counter(gYrityksenHakemisto + QStringLiteral("suortosn.oma"));
+    const QString kept = counter.open(QIODevice::ReadOnly) ? QString::fromLatin1(counter.readLine()).trimmed() : QString();
+    counter.close();
+    const QString voucher = kept.isEmpty() ? plainLargestPlusOne(db, "Suorituksen tositenumero")
+                                           : QString::number(kept.toDouble() + 1);
+    if (counter.open(QIODevice::WriteOnly | QIODevice::Truncate)) counter.write(voucher.toLatin1() + "\r\n");
+    return voucher;
+}
 
 // A marked row as the walk reads it and as the recording reads it again under the write lock.
 struct MarkedRow {
@@ -265,7 +288,8 @@ MarkedRow markedRow(sqlite3_stmt* statement)
 
 // The plain code of one recording: the marked rows walked in the open items' order, and per row
 // one transaction that reads the row again, goes on only while it is as the walk read it, keeps a
-// part-paid row's history copy and writes the payment the program's rule gives; then the open
+// part-paid row's history copy and writes the payment the program's rule gives, with the run's batch
+// number and voucher, each the largest used plus one, taken at its first payment; then the open
 // items read again, as the run's reload does.
 void plainRecording()
 {
@@ -290,11 +314,12 @@ void plainRecording()
     sqlite3_stmt* pay = nullptr;
     sqlite3_prepare_v2(db,
                        "UPDATE Ostolaskut SET Tila = ?2, Avoinna = ?3, Suoritus = ?4, Alennus = ?5, Ylikorko = ?6, "
-                       "\"Suorituspäivä\" = ?7, Maksuehdotus = NULL, Maksueränumero = '1', \"Suorituksen "
-                       "tositenumero\" = '1', Maksutili = '1910', \"Monesko suoritus\" = ?8, Reskontratunniste = "
+                       "\"Suorituspäivä\" = ?7, Maksuehdotus = NULL, Maksueränumero = ?10, \"Suorituksen "
+                       "tositenumero\" = ?11, Maksutili = '1910', \"Monesko suoritus\" = ?8, Reskontratunniste = "
                        "coalesce(?9, Reskontratunniste) WHERE rowid = ?1",
                        -1, &pay, nullptr);
     int nextId = invoiceCount + 1;
+    std::optional<QString> batch, voucher;
     for (const MarkedRow& row : rows) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_bind_int64(again, 1, row.rowid);
@@ -326,6 +351,11 @@ void plainRecording()
             bindText(pay, 9, QString::number(nextId++));
         else
             sqlite3_bind_null(pay, 9);
+        // Taken under the write lock, once for the run.
+        if (!batch) batch = plainLargestPlusOne(db, "Maksueränumero");
+        if (!voucher) voucher = plainVoucher(db);
+        bindText(pay, 10, *batch);
+        bindText(pay, 11, *voucher);
         sqlite3_step(pay);
         sqlite3_reset(pay);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);

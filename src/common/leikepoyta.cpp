@@ -266,8 +266,9 @@ void kaikkiRivit(QString& teksti, jet::Recordset& rs, void (*rivi)(QString&, con
     const QList<int> kentat = kentatAlusta(rs.fieldCount());
     // One cell list for all the rows: a new list and row text per row cost more than the values.
     QStringList solut(kentat.size());
+    QString* solu = solut.data();
     rs.forEachRecord(kentat, [&](const QVariantList& arvot) {
-        for (qsizetype i = 0; i < arvot.size(); ++i) solut[i] = tulosteapu::arvoTekstina(arvot[i]);
+        for (qsizetype i = 0; i < arvot.size(); ++i) solu[i] = tulosteapu::arvoTekstina(arvot[i]);
         rivi(teksti, solut);
     });
     rs.moveLast();

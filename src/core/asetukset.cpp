@@ -58,7 +58,8 @@ std::optional<QStringList> linesIfReadable(const QString& local)
 {
     QFile file;
     if (!os::openRegularFile(file, local)) return std::nullopt;
-    const QByteArray bytes = file.read(maxSettingsBytes);
+    // No more than the file holds: a read makes room for as much as it is asked for.
+    const QByteArray bytes = file.read(qMin(maxSettingsBytes, file.size()));
     static const QByteArray utf8Mark("\xEF\xBB\xBF");
     if (bytes.startsWith(utf8Mark)) return splitLines(QString::fromUtf8(bytes.mid(utf8Mark.size())));
     return splitLines(os::decode(bytes, os::CodePage::Windows1252));

@@ -88,7 +88,7 @@ void frmLisaaOstolasku::cmdHaeNimella_Click()
 {
     trapped(0, lomake, "cmdHaeNimella_Click", [this] {
         const ui::BusyCursor tiimalasi;
-        haku_ = ostolaskunsyotto::myyjatNimella(teksti(QStringLiteral("txtMyyjanNimi")));
+        haku_ = ostolaskunsyotto::myyjatNimella(teksti(QStringLiteral("txtMyyjanNimi")), haku_);
         const QList<QStringList> rivit = ostolaskunsyotto::hakutulos(haku_.kortit);
         if (rivit.isEmpty()) return;
         naytaHakutulos(rivit);

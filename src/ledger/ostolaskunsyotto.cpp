@@ -305,13 +305,17 @@ QString kirjaimellisesti(const QString& teksti)
 
 }  // namespace
 
-Myyjahaku myyjatNimella(const QString& nimenOsa)
+Myyjahaku myyjatNimella(const QString& nimenOsa, const Myyjahaku& edellinen)
 {
     const QString rekisteri = Myyjakortisto();
     if (rekisteri.isEmpty() || !fe_OnkoTiedosto(rekisteri)) return {};
-    jet::Database kanta = jet::Database::open(os::nativePath(rekisteri));
-    if (!kanta.hasTable(QStringLiteral("Myyjät"))) return {};
+    const QString polku = os::nativePath(rekisteri);
     Myyjahaku haku;
+    haku.rekisteri = edellinen.rekisteri && edellinen.rekisteri->isFileAt(polku)
+        ? edellinen.rekisteri
+        : std::make_shared<jet::Database>(jet::Database::open(polku, jet::OpenMode::ReadOnly));
+    jet::Database& kanta = *haku.rekisteri;
+    if (!kanta.hasTable(QStringLiteral("Myyjät"))) return {};
     haku.rivit = kanta.openRecordset(QStringLiteral("SELECT * FROM [Myyjät] WHERE Nimi Like ?"),
                                      jet::RecordsetType::Dynaset, {u'*' + kirjaimellisesti(nimenOsa) + u'*'});
     haku.rivit->forEachRecord(kaikkiKentat(*haku.rivit),

@@ -96,12 +96,14 @@ QString kaksiDesimaalia(double luku);
 using Myyjakortti = QHash<QString, QString>;
 // A name search: the cards whose name contains the text as it is written (no character of it is a
 // wildcard), letters compared without regard to case, in the register's order, and the register's
-// rows they are. None when the register is missing or empty.
+// rows they are. None when the register is missing or empty. The register the previous search read
+// serves again while the register is that file: the search reads its pages from memory.
 struct Myyjahaku {
     QList<Myyjakortti> kortit;
     std::shared_ptr<jet::Recordset> rivit;  // the cards' rows, in the same order
+    std::shared_ptr<jet::Database> rekisteri;
 };
-Myyjahaku myyjatNimella(const QString& nimenOsa);
+Myyjahaku myyjatNimella(const QString& nimenOsa, const Myyjahaku& edellinen = {});
 // The card of the search's row (from 0) as the register holds it now, another workstation's change
 // since the search included; error 3167 when it has been deleted since.
 Myyjakortti haettuKortti(const Myyjahaku& haku, int rivi);

@@ -321,9 +321,9 @@ std::optional<Maksettava> tallennettava(const jet::Recordset& rs, const Avoin& a
                                         const std::optional<NaytetytMaksut>& naytetyt)
 {
     if (!naytetyt) {
-        Maksettava luettu = maksettava(rs);
-        if (!ostolaskut::onMerkitty(luettu.merkinta)) return std::nullopt;
-        return luettu;
+        // Most open items are not marked: their other fields are not needed.
+        if (!ostolaskut::onMerkitty(rs.value(QStringLiteral("Maksuehdotus")))) return std::nullopt;
+        return maksettava(rs);
     }
     const auto silloin = naytetyt->constFind(avoin.tunniste);
     if (silloin == naytetyt->cend()) return std::nullopt;

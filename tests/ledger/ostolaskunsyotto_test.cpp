@@ -1,7 +1,10 @@
 #include "ledger/ledger_fixture.h"
 
 #include "common/iban.h"
+#include "core/asetukset.h"
 #include "ledger/ostolaskunsyotto.h"
+#include "platform/jet/database.h"
+#include "register/koastuote.h"
 
 TEST(Viestityyppi, TheCodeChoosesTheItemAndAnUnknownCodeGivesTheReference)
 {
@@ -51,6 +54,36 @@ TEST_F(Korjattava, TheIdsAreBoundValuesAndAMissingRowIsNoCurrentRecord)
     EXPECT_EQ(korjattava.tiliointirivit[0].value(2).toString(), QStringLiteral("oma"));
     expectVbError(
         3021, [&] { ostolaskunsyotto::lueKorjattava(kanta, QStringLiteral("3")); }, "no such row");
+}
+
+class Nimihaku : public KirjanpitoTesti {
+protected:
+    void kortisto(const QString& polku, const QString& nimi)
+    {
+        luoKortistotiedosto(polku);
+        jet::Database::open(polku).execute(QStringLiteral("INSERT INTO Myyjät (Nimi, Numero) VALUES (?, '1')"), {nimi});
+    }
+};
+
+// A search reads the register the settings name when it is made, not the one the previous search
+// kept open.
+TEST_F(Nimihaku, ASearchReadsTheRegisterNamedNow)
+{
+    kortisto(gYrityksenHakemisto + QStringLiteral("myyja.qmk"), QStringLiteral("Tukku Oy"));
+    const QString toinen = gYrityksenHakemisto + QStringLiteral("toinen.qmk");
+    kortisto(toinen, QStringLiteral("Tukkuliike Ky"));
+    const auto nimet = [](const ostolaskunsyotto::Myyjahaku& haku) {
+        QStringList loydetyt;
+        for (const ostolaskunsyotto::Myyjakortti& kortti : haku.kortit) loydetyt << kortti.value(QStringLiteral("Nimi"));
+        return loydetyt;
+    };
+    const ostolaskunsyotto::Myyjahaku ensin = ostolaskunsyotto::myyjatNimella(QStringLiteral("tukku"));
+    EXPECT_EQ(nimet(ensin), QStringList{QStringLiteral("Tukku Oy")});
+    EXPECT_EQ(nimet(ostolaskunsyotto::myyjatNimella(QStringLiteral("tukku"), ensin)), nimet(ensin));
+    se_IniKirjoita(gYrityksenHakemisto + QStringLiteral("mykort.oma"), {}, QStringLiteral("txtPolku"), toinen);
+    const ostolaskunsyotto::Myyjahaku sitten = ostolaskunsyotto::myyjatNimella(QStringLiteral("tukku"), ensin);
+    EXPECT_EQ(nimet(sitten), QStringList{QStringLiteral("Tukkuliike Ky")});
+    EXPECT_EQ(ostolaskunsyotto::haettuKortti(sitten, 0).value(QStringLiteral("Nimi")), QStringLiteral("Tukkuliike Ky"));
 }
 
 TEST(Maksuehto, TheLeftwardDigitScanGivesTheDaysAndThePercentage)

@@ -245,6 +245,13 @@ TEST_F(JetRecordset, FindsReadTheSameCriteriaByEachRecordsetsFields)
         {"SELECT Nimi, Summa AS Nro FROM Laskut", "Nro = '10'", "auto"},
         {"Laskut", "Nro = '02'", "Äes"},
         {"Laskut", "EXISTS (SELECT * FROM ämpäri) AND Nro = 4", "bensa"},
+        // Criteria that differ only in their texts: each finds by its own.
+        {"Laskut", "Nimi = 'BENSA' OR Nimi = 'x'", "bensa"},
+        {"Laskut", "Nimi = 'öljy' OR Nimi = 'x'", "Öljy"},
+        {"Laskut", "Nimi = 'x''' OR Nimi = 'x'", "-"},
+        {"Koodit", "Nimi = 'x' OR Nimi = 'kaksi'", "kaksi"},
+        {"Laskut", "EXISTS (SELECT * FROM Koodit WHERE Nimi = 'kaksi') AND Nimi = 'auto'", "auto"},
+        {"Laskut", "EXISTS (SELECT * FROM Koodit WHERE Nimi = 'yksi') AND Nimi = 'auto'", "-"},
     };
     for (const auto& c : cases) EXPECT_EQ(found(c.source, c.criteria), QString::fromUtf8(c.nimi)) << c.source << ": " << c.criteria;
 
@@ -684,6 +691,76 @@ TEST_F(JetRecordset, ReadingEveryRecordGivesTheRecordsetsRecordsAsStored)
         rs->update();
         EXPECT_EQ(everyRecord(*rs), stepped(*rs)) << c.source;
         EXPECT_TRUE(sameTotal(*rs)) << c.source;
+    }
+}
+
+// Every record of a large set, a query's or a whole table's: a record changed since, also so that
+// the statement no longer chooses it, is read as it is now, one deleted is passed over when asked,
+// one added is not read.
+TEST_F(JetRecordset, ReadingEveryRecordOfALargeSetGivesItsRecordsAsStored)
+{
+    const struct {
+        const char* source;
+        const char* first;
+        const char* last;
+        int changedAt;
+    } cases[] = {
+        {"SELECT * FROM Rivit WHERE Nimi = 'rivi' ORDER BY Nro DESC", "999,rivi", "2,rivi", 500},
+        {"Rivit", "2,rivi", "999,rivi", 499},
+    };
+    int file = 0;
+    for (const auto& c : cases) {
+        const QString name = QStringLiteral("iso%1.kvo").arg(++file);
+        Database own = Database::create(path(name));
+        own.execute("CREATE TABLE Rivit (Nro LONG, Nimi TEXT (20))");
+        {
+            Transaction fill(own);
+            for (int nro = 1; nro <= 1000; ++nro) own.execute("INSERT INTO Rivit VALUES (?, 'rivi')", {nro});
+            fill.commit();
+        }
+        auto rs = own.openRecordset(c.source);
+        Database other = Database::open(path(name));
+        other.execute("UPDATE Rivit SET Nimi = 'muutettu' WHERE Nro = 500");
+        other.execute("INSERT INTO Rivit VALUES (2000, 'rivi')");
+        other.execute("DELETE FROM Rivit WHERE Nro = 1 OR Nro = 1000");
+        QStringList rows;
+        const auto read = [&](QVariantList& values) { rows.append(values[0].toString() + u',' + values[1].toString()); };
+        EXPECT_THROW(rs->forEachRecord({0, 1}, read), vb::Error) << c.source;
+        other.execute("INSERT INTO Rivit VALUES (1, 'rivi')");
+        rows.clear();
+        rs->forEachRecord({0, 1}, read, GoneRecords::PassedOver);
+        ASSERT_EQ(rows.size(), 998) << c.source;
+        EXPECT_EQ(rows.first(), c.first) << c.source;
+        EXPECT_EQ(rows.last(), c.last) << c.source;
+        EXPECT_EQ(rows[c.changedAt - 1], "500,muutettu") << c.source;
+        EXPECT_FALSE(rows.contains("2000,rivi")) << c.source;
+    }
+}
+
+// A walk that reads a row whole and then one field of most rows, and a row whole again now and
+// then, reads each value of its own row, from pages of every field and of the few it reads.
+TEST_F(JetRecordset, AWalkReadsEachRowsOwnValuesWhateverFieldsItReads)
+{
+    Database own = Database::create(path("kavely.kvo"));
+    own.execute("CREATE TABLE Rivit (A LONG, B TEXT (10), C LONG, D TEXT (10), E LONG, F TEXT (10))");
+    {
+        Transaction fill(own);
+        for (int nro = 0; nro < 300; ++nro)
+            own.execute("INSERT INTO Rivit VALUES (?, ?, ?, ?, ?, ?)",
+                        {nro, QString("b%1").arg(nro), 2 * nro, QString("d%1").arg(nro), 3 * nro, QString("f%1").arg(nro)});
+        fill.commit();
+    }
+    auto rs = own.openRecordset("SELECT * FROM Rivit ORDER BY A DESC");
+    for (int row = 0; row < rs->recordCount(); ++row) {
+        rs->setAbsolutePosition(row);
+        const int nro = 299 - row;
+        ASSERT_EQ(rs->value("A").toInt(), nro);
+        if (row % 97 != 0) continue;
+        EXPECT_EQ(rs->value("F").toString(), QString("f%1").arg(nro));
+        EXPECT_EQ(rs->value("B").toString(), QString("b%1").arg(nro));
+        EXPECT_EQ(rs->value("E").toInt(), 3 * nro);
+        EXPECT_EQ(rs->value("D").toString(), QString("d%1").arg(nro));
+        EXPECT_EQ(rs->value("C").toInt(), 2 * nro);
     }
 }
 

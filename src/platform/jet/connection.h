@@ -212,10 +212,12 @@ public:
     void keepAsScratch();
     // A work file: made so, or that file opened again by this process (rowidentity.h).
     bool isScratch() const { return scratch_; }
-    // For the views of the file (rowidentity.h): the last look at others' commits, and the count of
-    // this process's commits to the file.
+    // For the views of the file (rowidentity.h): the last look at others' commits, the count of
+    // this process's commits to the file, and of those this connection's own.
     OthersLook& othersLook() const { return othersLook_; }
     const std::shared_ptr<std::atomic<quint64>>& commitCounter() const { return commitCounter_; }
+    quint64& ownCommits() { return ownCommits_; }
+    quint64 ownCommits() const { return ownCommits_; }
     // Lets the page cache grow large, for a recordset that visits the rows of a table by row id.
     void cacheVisitedPages();
     // Detaches an attached file now, or, inside a transaction that has read it (when SQLite
@@ -263,6 +265,7 @@ private:
     qint64 rollbacks_ = 0;
     mutable OthersLook othersLook_;
     std::shared_ptr<std::atomic<quint64>> commitCounter_;
+    quint64 ownCommits_ = 0;
     QStringList pendingDetach_;
     mutable LruCache<std::shared_ptr<StatementSlot>> statements_{48};
     // What every layer call runs, kept apart from the cache so that it needs no look-up.

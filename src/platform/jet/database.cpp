@@ -14,6 +14,7 @@
 #include "platform/jet/transaction.h"
 #include "platform/os/files.h"
 #include "platform/os/lockedfile.h"
+#include "platform/os/presence.h"
 #include "platform/os/runlock.h"
 #include "platform/resettable.h"
 #include "platform/vb/error.h"
@@ -347,6 +348,12 @@ void Database::closeKeptLookup()
 bool Database::isOpen() const
 {
     return connection_ && connection_->isOpen();
+}
+
+bool Database::isFileAt(const QString& path) const
+{
+    const std::optional<os::FileId> file = os::fileIdOf(path);
+    return isOpen() && file && *file == connection_->file();
 }
 
 void Database::close()

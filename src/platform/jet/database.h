@@ -84,6 +84,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     bool isOpen() const;
+    // Whether the database is open on the file the path leads to now: a connection kept for the next
+    // use serves only the file it has open.
+    bool isFileAt(const QString& path) const;
     // Closes the file; recordsets opened from it can no longer be used (error 3420).
     void close();
     QString path() const;

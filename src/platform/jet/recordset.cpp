@@ -102,8 +102,10 @@ QVariant Recordset::value(int index) const
     return detail::fromStored(definition, stored);
 }
 
+// Only a recordset that can write keeps what a write would be compared with.
 void Recordset::noteSeen(int index, const QVariant& stored) const
 {
+    if (!updatable()) return;
     if (seen_.size() <= std::size_t(index)) {
         seen_.resize(std::size_t(fieldCount()));
         seenIn_.resize(std::size_t(fieldCount()), 0);
@@ -288,13 +290,14 @@ Bookmark Recordset::followed(Bookmark bookmark) const
 void Recordset::forEachRecord(const QList<int>& fields, const std::function<void(QVariantList&)>& record,
                               GoneRecords gone) const
 {
-    QList<const FieldDef*> definitions;
-    for (const int index : fields) definitions.append(&field(index));
+    std::vector<const FieldDef*> definitions;
+    for (const int index : fields) definitions.push_back(&field(index));
     // Each stored value becomes the field's value in its own place, without a second list.
     rows().readAll(
         fields,
         [&](QVariantList& values) {
-            for (qsizetype i = 0; i < values.size(); ++i) values[i] = detail::fromStored(*definitions[i], values[i]);
+            QVariant* value = values.data();
+            for (std::size_t i = 0; i < definitions.size(); ++i) detail::makeFromStored(*definitions[i], value[i]);
             record(values);
         },
         gone == GoneRecords::PassedOver);

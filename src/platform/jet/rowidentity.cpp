@@ -412,7 +412,9 @@ void prepareForViews(Connection& connection)
         connection.db(),
         [](void* context) {
             auto* connection = static_cast<Connection*>(context);
-            if (sqlite3_txn_state(connection->db(), "main") == SQLITE_TXN_WRITE) connection->commitCounter()->fetch_add(1);
+            if (sqlite3_txn_state(connection->db(), "main") != SQLITE_TXN_WRITE) return 0;
+            connection->commitCounter()->fetch_add(1);
+            ++connection->ownCommits();
             return 0;
         },
         &connection);
@@ -425,6 +427,11 @@ void dropAllForwards(Connection& connection)
     if (!keepsRowIdentity(connection) || !hasOwnTables(connection)) return;
     connection.run(QStringLiteral("DELETE FROM main.jet_own_rowid_moves"));
     forgetKeptMoves(connection);
+}
+
+quint64 othersCommitsInProcess(const Connection& connection)
+{
+    return connection.commitCounter()->load() - connection.ownCommits();
 }
 
 ViewStamp viewStamp(Connection& connection, Look look)
@@ -442,7 +449,7 @@ ViewStamp viewStamp(Connection& connection, Look look)
         version->step();
         last = {sqlite3_column_int64(version->get(), 0), now, epoch};
     }
-    return {connection.writeStamp(), connection.commitCounter()->load(), last.version};
+    return {connection.writeStamp(), othersCommitsInProcess(connection), last.version};
 }
 
 qint64 movesOf(Connection& connection, const QString& table)

@@ -69,10 +69,14 @@ void prepareForViews(Connection& connection);
 // holds the file alone, beside which no view is open.
 void dropAllForwards(Connection& connection);
 
+// The commits this process made to the file through its other connections. A connection's own
+// commits change nothing its views read: its writes count when they are made.
+quint64 othersCommitsInProcess(const Connection& connection);
+
 // What a view compares to tell whether its cached rows may be stale.
 struct ViewStamp {
     qint64 own = -1;  // this connection's writes and rollbacks
-    quint64 process = 0;  // this process's commits to the file
+    quint64 process = 0;  // this process's commits to the file through its other connections
     qint64 others = -1;  // what the last look found of other programs' commits
     bool operator==(const ViewStamp&) const = default;
 };

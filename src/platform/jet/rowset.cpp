@@ -3,7 +3,9 @@
 #include "platform/jet/errors.h"
 #include "platform/jet/lrucache.h"
 #include "platform/jet/schema.h"
+#include "platform/jet/sqlexpression.h"
 #include "platform/jet/sqlparser.h"
+#include "platform/jet/sqltokenizer.h"
 #include "platform/jet/trace.h"
 #include "platform/jet/transaction.h"
 #include "platform/jet/values.h"
@@ -151,15 +153,16 @@ bool storedAsItIs(const FieldDef& field, int storageClass)
 constexpr std::size_t maxHeldBytes = std::size_t(64) << 20;
 
 // Reads the select's rows into memory while they fit and each value is stored as it is; false when
-// a row was left unheld.
+// one does not, and the rows are not to be used.
 bool holdRows(Statement& select, const QList<FieldDef>& fields, Cells& rows)
 {
     while (select.step()) {
         if (rows.memoryUsed() >= maxHeldBytes) return false;
-        for (int column = 0; column < fields.size(); ++column) {
-            if (!storedAsItIs(fields[column], sqlite3_column_type(select.get(), column))) return false;
-        }
         rows.appendRow(select.get());
+        const int row = rows.rowCount() - 1;
+        for (int column = 0; column < fields.size(); ++column) {
+            if (!storedAsItIs(fields[column], rows.type(row, column))) return false;
+        }
     }
     return true;
 }
@@ -257,22 +260,62 @@ private:
 };
 
 // Criteria over the same fields translate the same as long as they read no table, so a search
-// run again on a recordset opened anew is not parsed again. Criteria with a subquery depend on
-// the tables, which may change, and are translated each time.
+// run again on a recordset opened anew is not parsed again; criteria that differ only in their
+// texts (a find of each invoice by its id) translate the same with the texts as placeholders, so
+// that one prepared statement serves them all. Criteria with a subquery depend on the tables,
+// which may change, and are translated each time.
 struct CriteriaTranslation {
     QList<FieldDef> fields;
     QString condition;
 };
 
-QString criteriaCondition(const Connection& connection, const QList<FieldDef>& fields, const QString& criteria)
+struct Criteria {
+    QString condition;
+    QVariantList texts;  // the values of its placeholders, from ?1 on
+};
+
+// What criteria of one translation share: their text but for the texts it quotes, which are
+// numbered in their order.
+struct CriteriaShape {
+    QString key;
+    QVariantList texts;
+    QHash<qsizetype, int> numberAt;  // by where the text starts
+};
+
+CriteriaShape shapeOf(const QString& criteria)
+{
+    const QList<sql::Token> tokens = sql::tokenize(criteria);
+    // The engine's own placeholders take the numbers from 1: criteria with one keep their texts.
+    if (std::any_of(tokens.cbegin(), tokens.cend(), [](const sql::Token& t) { return t.isSymbol("?"); }))
+        return {criteria, {}, {}};
+    CriteriaShape shape;
+    shape.key.reserve(criteria.size());
+    qsizetype from = 0;
+    for (const sql::Token& token : tokens) {
+        if (token.kind != sql::Token::Kind::String) continue;
+        shape.texts.append(token.text);
+        shape.numberAt.insert(token.position, int(shape.texts.size()));
+        // A character the dialect refuses outside a literal or a name marks where a text stood.
+        shape.key.append(QStringView(criteria).mid(from, token.position - from)).append(QChar(1));
+        from = token.end;
+    }
+    shape.key.append(QStringView(criteria).mid(from));
+    return shape;
+}
+
+Criteria criteriaCondition(const Connection& connection, const QList<FieldDef>& fields, const QString& criteria)
 {
     thread_local LruCache<CriteriaTranslation> translations{64};
-    if (const CriteriaTranslation* kept = translations.find(criteria); kept && kept->fields == fields)
-        return kept->condition;
+    CriteriaShape shape = shapeOf(criteria);
+    if (const CriteriaTranslation* kept = translations.find(shape.key); kept && kept->fields == fields)
+        return {kept->condition, std::move(shape.texts)};
     const FieldsSchema schema(connection, fields);
-    QString condition = translateExpression(criteria, schema);
-    if (!schema.readTables()) translations.insert(criteria, {fields, condition});
-    return condition;
+    sql::TextPlaceholders placeholders{shape.numberAt, {}};
+    QString condition = translateExpression(sql::parseExpression(criteria), schema, placeholders);
+    // A text written as itself (in a subquery) belongs to these criteria alone.
+    if (!schema.readTables() && placeholders.written.size() == shape.numberAt.size())
+        translations.insert(shape.key, {fields, condition});
+    return {condition, std::move(shape.texts)};
 }
 
 bool sameName(const QString& a, const QString& b)
@@ -576,20 +619,25 @@ QString RowSource::qualifiedTable() const
 
 bool RowSource::columnsCarryFieldNames() const
 {
-    for (int i = 0; i < fields.size(); ++i) {
-        if (columns[i] != fields[i].name) return false;
+    if (!carriesFieldNames_) {
+        carriesFieldNames_ = true;
+        for (int i = 0; i < fields.size(); ++i) {
+            if (columns[i] != fields[i].name) carriesFieldNames_ = false;
+        }
     }
-    return true;
+    return *carriesFieldNames_;
 }
 
 QString RowSource::namedRows() const
 {
-    if (columnsCarryFieldNames()) return qualifiedTable();
+    if (!namedRows_.isEmpty()) return namedRows_;
+    if (columnsCarryFieldNames()) return namedRows_ = qualifiedTable();
     QStringList named;
     for (int i = 0; i < fields.size(); ++i)
         named.append(quoteSqliteName(columns[i]) + QLatin1String(" AS ") + quoteSqliteName(fields[i].name));
-    return QStringLiteral("(SELECT rowid AS \"jet_key\", %1 FROM %2)")
-        .arg(named.join(QLatin1String(", ")), qualifiedTable());
+    namedRows_ = QStringLiteral("(SELECT rowid AS \"jet_key\", %1 FROM %2)")
+                     .arg(named.join(QLatin1String(", ")), qualifiedTable());
+    return namedRows_;
 }
 
 QString RowSource::keyColumn() const
@@ -659,6 +707,9 @@ RowSet::RowSet(std::shared_ptr<const RowSource> source, std::vector<qint64> keys
     : source_(std::move(source)), selection_(std::move(selection)), keys_(std::move(keys)), deleted_(keys_.size(), 0)
 {
     if (order == KeyOrder::Rising) ascending_ = true;
+    // The ids are as new as the last look found the file, or newer: a commit since that look shows
+    // at the next one, and until then nothing read is stale.
+    if (!source_->held) stamp_ = stampNow(Look::Kept);
     followsMoves_ = followsFile() && source_->connection->finnishCollation();
     if (!followsMoves_) return;
     // Read with the ids, in the same read of the file.
@@ -757,9 +808,7 @@ std::vector<qint64> RowSet::visibleKeys() const
 void RowSet::refresh(Look look)
 {
     if (source_->held) return;
-    Connection& connection = *source_->connection;
-    // A scratch table of the connection's own changes only through it.
-    const ViewStamp now = followsFile() ? viewStamp(connection, look) : ViewStamp{connection.writeStamp(), 0, 0};
+    const ViewStamp now = stampNow(look);
     if (now == stamp_) return;
     // Something else wrote the file, through this connection or another, or a rollback took writes
     // back: any cached row may be stale, and rows may have moved to new ids.
@@ -769,11 +818,18 @@ void RowSet::refresh(Look look)
     followMoves();
 }
 
+ViewStamp RowSet::stampNow(Look look) const
+{
+    Connection& connection = *source_->connection;
+    // A scratch table of the connection's own changes only through it.
+    return followsFile() ? viewStamp(connection, look) : ViewStamp{connection.writeStamp(), 0, 0};
+}
+
 void RowSet::noteOwnWrite()
 {
     const Connection& connection = *source_->connection;
     stamp_.own = connection.writeStamp();
-    if (followsFile()) stamp_.process = connection.commitCounter()->load();
+    if (followsFile()) stamp_.process = othersCommitsInProcess(connection);
 }
 
 bool RowSet::followMoves()
@@ -902,6 +958,27 @@ void RowSet::want(int field)
         slotOf_[std::size_t(next)] = int(wanted_.size());
         wanted_.append(next);
     }
+    if (wanted_.size() == source_->columns.size()) {
+        readSinceWhole_.assign(slotOf_.size(), 0);
+        pagesSinceWhole_ = 0;
+    }
+    pageStatement_ = Statement();
+    forgetPages();
+}
+
+// Pages that carry every field go back to the fields read since, when those are few: a walk that
+// read one row whole reads one field of the other rows (whether each is marked).
+void RowSet::narrowToFieldsRead()
+{
+    if (readSinceWhole_.empty() || ++pagesSinceWhole_ < 2) return;
+    QList<int> read;
+    for (int field = 0; field < int(readSinceWhole_.size()); ++field)
+        if (readSinceWhole_[std::size_t(field)]) read.append(field);
+    readSinceWhole_.clear();
+    if (read.isEmpty() || 2 * read.size() > wanted_.size()) return;
+    slotOf_.assign(slotOf_.size(), -1);
+    for (int slot = 0; slot < read.size(); ++slot) slotOf_[std::size_t(read[slot])] = slot;
+    wanted_ = read;
     pageStatement_ = Statement();
     forgetPages();
 }
@@ -975,6 +1052,7 @@ const RowSet::Page& RowSet::page(int pageIndex)
         lastPageIndex_ = pageIndex;
         return *lastPage_;
     }
+    narrowToFieldsRead();
     Page fresh = readPage(pageIndex);
     if (int(pageOrder_.size()) >= maxCachedPages) {
         pages_.erase(pageOrder_.front());
@@ -1005,6 +1083,7 @@ QVariant RowSet::stored(int position, int field)
         return reread->at(field);
     }
     want(field);
+    if (!readSinceWhole_.empty()) readSinceWhole_[std::size_t(field)] = 1;
     const Page& cached = page(position / pageSize);
     const int row = position % pageSize;
     if (!cached.present[std::size_t(row)]) raise(errRecordDeleted);
@@ -1358,12 +1437,15 @@ bool RowSet::matchHolds(const QString& criteria) const
 const std::vector<int>& RowSet::matchingPositions(const QString& criteria)
 {
     source_->requireTable();
+    // The look and the match in one read of the file.
+    const ReadScope read(*source_->connection);
     refresh(Look::Now);
     if (matchHolds(criteria)) return matchPositions_;
-    const QString condition = criteriaCondition(*source_->connection, source_->fields, criteria);
-    const std::vector<qint64> keys = collectKeys(
-        *source_->connection,
-        QStringLiteral("SELECT %1 FROM %2 WHERE (%3)").arg(source_->keyColumn(), source_->namedRows(), condition), {});
+    const Criteria condition = criteriaCondition(*source_->connection, source_->fields, criteria);
+    const std::vector<qint64> keys = collectKeys(*source_->connection,
+                                                 QStringLiteral("SELECT %1 FROM %2 WHERE (%3)")
+                                                     .arg(source_->keyColumn(), source_->namedRows(), condition.condition),
+                                                 condition.texts);
     matchPositions_.clear();
     for (const qint64 k : keys) {
         const std::optional<int> position = positionOf(k);

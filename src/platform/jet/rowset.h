@@ -124,6 +124,9 @@ struct RowSource {
 
 private:
     bool columnsCarryFieldNames() const;
+    // Worked out once: a find asks for them each time, and the source's columns stay.
+    mutable std::optional<bool> carriesFieldNames_;
+    mutable QString namedRows_;
 };
 
 // Answers the translator for statements: the tables of the file and of attached files.
@@ -289,10 +292,12 @@ private:
     Page readPage(int pageIndex);
     QVariant cellValue(const Page& page, int row, int field) const;
     void reread(int position);
+    ViewStamp stampNow(Look look) const;
     void noteOwnWrite();
     bool followsFile() const;
     CachedStatement insertStatement(const QList<int>& fields);
     void want(int field);
+    void narrowToFieldsRead();
     Statement& pageStatement();
     QString columnList() const;
     std::pair<qint64, qint64> matchStamp() const;
@@ -322,6 +327,8 @@ private:
     QList<int> insertFields_;
     QList<int> wanted_;  // the fields pages carry, in their column order
     std::vector<int> slotOf_;  // each field's column in a page, -1 when not carried
+    std::vector<char> readSinceWhole_;  // by field, while pages carry every field
+    int pagesSinceWhole_ = 0;
 
     QString matchCriteria_;
     std::pair<qint64, qint64> matchStamp_{-1, -1};

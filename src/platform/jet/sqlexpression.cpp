@@ -195,9 +195,17 @@ Emitted ExpressionEmitter::emitNode(const ExprPtr& e)
 // join a sign written before it.
 Emitted ExpressionEmitter::literal(const Expr& e) const
 {
-    if (e.literalType == ValueType::Text) return made(quoteText(e.text), ValueType::Text);
+    if (e.literalType == ValueType::Text) return textLiteral(e);
     if (e.text.startsWith(QLatin1Char('-'))) return made(QLatin1Char('(') + e.text + QLatin1Char(')'), e.literalType);
     return made(e.text, e.literalType);
+}
+
+Emitted ExpressionEmitter::textLiteral(const Expr& e) const
+{
+    const int number = placeholders_ ? placeholders_->numberAt.value(e.begin) : 0;
+    if (number == 0) return made(quoteText(e.text), ValueType::Text);
+    placeholders_->written.insert(number);
+    return made(QLatin1Char('?') + QString::number(number), ValueType::Text);
 }
 
 // A name is a field of a source in scope, innermost scope first; failing that, a name of the

@@ -6,6 +6,7 @@
 #include "platform/jet/sqlsyntax.h"
 #include "platform/jet/types.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -58,11 +59,20 @@ public:
     virtual EmittedQuery subquery(const Query& query, const Scope& outer) = 0;
 };
 
+// Text literals written as numbered placeholders, so that one statement serves whatever texts an
+// expression of the same shape holds: a text literal that starts where `numberAt` says becomes
+// "?n", its value bound in its place; `written` takes the numbers written.
+struct TextPlaceholders {
+    QHash<qsizetype, int> numberAt;  // by where the literal starts in the expression's text
+    QSet<int> written;
+};
+
 class ExpressionEmitter {
 public:
     // nullOnError: the run-time functions give Null where they would fail, as Jet stores a
     // value that does not convert in an INSERT or UPDATE.
     ExpressionEmitter(const Scope& scope, SubqueryTranslator* subqueries, bool nullOnError = false);
+    void writeTextsAs(TextPlaceholders* placeholders) { placeholders_ = placeholders; }
 
     // A value: truth values become Jet's -1/0.
     Emitted value(const ExprPtr& expression);
@@ -77,6 +87,7 @@ private:
     Emitted emit(const ExprPtr& e);
     Emitted emitNode(const ExprPtr& e);
     Emitted literal(const Expr& e) const;
+    Emitted textLiteral(const Expr& e) const;
     Emitted column(const Expr& e);
     Emitted outputName(const Expr& e);
     Emitted unary(const Expr& e);
@@ -109,6 +120,7 @@ private:
     bool insideAggregate_ = false;
     int depth_ = 0;
     QSet<QString> substituting_;
+    TextPlaceholders* placeholders_ = nullptr;
 };
 
 // Numbers, dates and booleans compare as numbers; texts and values of unknown kind as texts.

@@ -54,7 +54,7 @@ public:
             if (i_ >= s_.size()) break;
             Token token = next(tokens.isEmpty() ? nullptr : &tokens.last());
             token.end = i_;
-            tokens.append(token);
+            tokens.append(std::move(token));
         }
         tokens.append(Token{Token::Kind::End, QString(), int(s_.size()), int(s_.size())});
         return tokens;
@@ -104,22 +104,22 @@ private:
         return Token{kind, s_.mid(start + 1, end - start - 1), start};
     }
 
+    // Taken a stretch up to each quote at a time: a doubled quote stands for one.
     Token quoted(int start, QChar quote)
     {
         QString text;
         ++i_;
         while (true) {
-            if (i_ >= s_.size()) badText(QStringLiteral("Syntaksivirhe merkkijonossa"), s_, start);
-            if (s_[i_] == quote) {
-                if (i_ + 1 < s_.size() && s_[i_ + 1] == quote) {
-                    text += quote;
-                    i_ += 2;
-                    continue;
-                }
+            const qsizetype close = s_.indexOf(quote, i_);
+            if (close < 0) badText(QStringLiteral("Syntaksivirhe merkkijonossa"), s_, start);
+            text.append(QStringView(s_).mid(i_, close - i_));
+            i_ = int(close) + 1;
+            if (i_ < s_.size() && s_[i_] == quote) {
+                text += quote;
                 ++i_;
-                return Token{Token::Kind::String, text, start};
+                continue;
             }
-            text += s_[i_++];
+            return Token{Token::Kind::String, text, start};
         }
     }
 
@@ -151,7 +151,7 @@ private:
     {
         static const char* const twoCharacter[] = {"<>", "<=", ">="};
         for (const char* op : twoCharacter) {
-            if (s_.mid(i_, 2) == QLatin1String(op)) {
+            if (QStringView(s_).mid(i_, 2) == QLatin1String(op)) {
                 i_ += 2;
                 return Token{Token::Kind::Symbol, QString::fromLatin1(op), start};
             }

@@ -749,13 +749,15 @@ Source schemaSource(const SchemaInfo& schema)
 }
 
 // Subqueries need a schema; a recordset's criteria have only its fields.
-QString expressionOver(const ExprPtr& expression, const Source& source, const SchemaInfo* schema)
+QString expressionOver(const ExprPtr& expression, const Source& source, const SchemaInfo* schema,
+                       TextPlaceholders* placeholders = nullptr)
 {
     Scope scope;
     scope.sources.append(source);
     std::optional<Translator> translator;
     if (schema) translator.emplace(*schema, true, RowOrder::Table);
     ExpressionEmitter emitter(scope, translator ? &*translator : nullptr);
+    emitter.writeTextsAs(placeholders);
     return emitter.condition(expression).sql;
 }
 
@@ -798,6 +800,12 @@ QString translateExpression(const QString& jetExpression, const SchemaInfo& sche
 QString translateExpression(const sql::ExprPtr& expression, const SchemaInfo& schema)
 {
     return expressionOver(expression, schemaSource(schema), &schema);
+}
+
+QString translateExpression(const sql::ExprPtr& expression, const SchemaInfo& schema,
+                            sql::TextPlaceholders& placeholders)
+{
+    return expressionOver(expression, schemaSource(schema), &schema, &placeholders);
 }
 
 QString translateExpression(const QString& jetExpression, const QList<FieldDef>& fields)

@@ -11,6 +11,10 @@
 #include <QVariant>
 #include <optional>
 
+namespace jet::sql {
+struct TextPlaceholders;
+}
+
 namespace jet {
 
 // What the translator may ask of the database it translates for.
@@ -92,6 +96,9 @@ Translation translate(const sql::ParsedStatement& parsed, const SchemaInfo& sche
 QString translateExpression(const QString& jetExpression, const SchemaInfo& schema);
 QString translateExpression(const sql::ExprPtr& expression, const SchemaInfo& schema);
 QString translateExpression(const QString& jetExpression, const QList<FieldDef>& fields);
+// The same with the text literals written as the placeholders say.
+QString translateExpression(const sql::ExprPtr& expression, const SchemaInfo& schema,
+                            sql::TextPlaceholders& placeholders);
 
 // Translates an ORDER BY list ("Nimi DESC, [Erä päivä]"), texts sorted as Jet sorts them.
 QString translateOrderBy(const QString& jetSort, const SchemaInfo& schema);

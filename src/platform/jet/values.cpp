@@ -131,6 +131,13 @@ QVariant fromStored(const FieldDef& field, const QVariant& stored)
     return stored;
 }
 
+void makeFromStored(const FieldDef& field, QVariant& value)
+{
+    const bool text = field.type == DaoType::Text || field.type == DaoType::Memo;
+    if (!value.isValid() || (text && value.typeId() == QMetaType::QString)) return;
+    value = fromStored(field, value);
+}
+
 QVariant fromColumn(const FieldDef& field, sqlite3_stmt* statement, int column)
 {
     switch (sqlite3_column_type(statement, column)) {

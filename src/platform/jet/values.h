@@ -10,6 +10,8 @@ namespace jet::detail {
 
 // The value a field gives: dates as QDateTime, Yes/No as bool, Null as an invalid QVariant.
 QVariant fromStored(const FieldDef& field, const QVariant& stored);
+// The same made where the value is; a text of a text field, as nearly every one is, stays untouched.
+void makeFromStored(const FieldDef& field, QVariant& value);
 // What fromStored gives for a column of the statement's current row, read straight from the
 // column for the usual pairs of field type and stored value.
 QVariant fromColumn(const FieldDef& field, sqlite3_stmt* statement, int column);
