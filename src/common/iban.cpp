@@ -163,27 +163,24 @@ void SEPA_Tilikentasta_IBAN_ja_BIC_kenttiin(jet::Recordset& rs, const QString& t
 
 namespace {
 
-bool tiliJaIbanEriavat(const QVariant& tiliArvo, const QVariant& iban)
+bool tiliJaIbanEriavat(const QString& tili, const QString& iban)
 {
-    const QString tili = asText(tiliArvo);
     if (tili.trimmed().isEmpty()) return false;
-    return fe_IlmanValilyonteja(asText(iban)) != fe_IlmanValilyonteja(fe_IBAN(tili, 1));
+    return fe_IlmanValilyonteja(iban) != fe_IlmanValilyonteja(fe_IBAN(tili, 1));
 }
 
-// The rows whose account and IBAN differ. Only the two fields are read, by one statement.
-std::vector<jet::Bookmark> eriavatRivit(jet::Recordset& rs, const QString& tiliKentta)
+// The rows whose account and IBAN differ. Only the two fields are read, by one statement, each
+// value straight from it.
+std::vector<jet::Bookmark> eriavatRivit(const jet::Recordset& rs, const QString& tiliKentta)
 {
-    std::vector<int> jarjestysluvut;
-    int jarjestysluku = 0;
-    rs.forEachRecord({rs.fieldIndex(tiliKentta), rs.fieldIndex(QStringLiteral("IBAN"))}, [&](const QVariantList& rivi) {
-        if (tiliJaIbanEriavat(rivi[0], rivi[1])) jarjestysluvut.push_back(jarjestysluku);
-        ++jarjestysluku;
-    });
     std::vector<jet::Bookmark> rivit;
-    for (const int luku : jarjestysluvut) {
-        rs.setAbsolutePosition(luku);
-        rivit.push_back(rs.bookmark());
-    }
+    int jarjestysluku = 0;
+    rs.forEachStoredRecord({rs.fieldIndex(tiliKentta), rs.fieldIndex(QStringLiteral("IBAN"))},
+                           [&](const jet::StoredRow& rivi) {
+                               if (tiliJaIbanEriavat(rivi.text(0), rivi.text(1)))
+                                   rivit.push_back(rs.bookmarkAt(jarjestysluku));
+                               ++jarjestysluku;
+                           });
     return rivit;
 }
 

@@ -427,6 +427,12 @@ TEST_F(JetRecordset, PositionsSkipADeletedRowThroughReadsAndAdditions)
     rs->setValue("Nro", 6);
     rs->update();
     EXPECT_EQ(numbers(), QStringList({"3", "4", "5", "6"}));
+    for (int row = 0; row < rs->recordCount(); ++row) {
+        const Bookmark unmoved = rs->bookmarkAt(row);
+        rs->setAbsolutePosition(row);
+        EXPECT_EQ(unmoved, rs->bookmark()) << row;
+    }
+    EXPECT_EQ(errorOf([&] { rs->bookmarkAt(4); }), errNoCurrentRecord);
 }
 
 // The file gives a new row the row id of the last row when that row was deleted: the bookmark

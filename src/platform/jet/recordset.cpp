@@ -287,6 +287,13 @@ Bookmark Recordset::followed(Bookmark bookmark) const
     return position ? Bookmark(rows().key(*position)) : bookmark;
 }
 
+Bookmark Recordset::bookmarkAt(int row) const
+{
+    if (row < 0 || row >= recordCount()) raise(errNoCurrentRecord);
+    const detail::RowSet& set = rows();
+    return Bookmark(set.key(set.positionOfRank(row)));
+}
+
 void Recordset::forEachRecord(const QList<int>& fields, const std::function<void(QVariantList&)>& record,
                               GoneRecords gone) const
 {

@@ -101,6 +101,8 @@ public:
     // A row's value without moving the cursor, for grids (row counted as absolutePosition). What it
     // gives counts as shown: a write from the recordset to the record requires it to hold still.
     QVariant valueAt(int row, int index) const;
+    // The bookmark of the record at the row (counted as absolutePosition), without moving the cursor.
+    Bookmark bookmarkAt(int row) const;
     // Every record's values of the fields, in the recordset's order, as valueAt gives them, without
     // moving the cursor. The rows of a table, or of a query of one table, come from one statement
     // (the file's indexes serve it as they serve the query), not page by page. Each record's list is
