@@ -294,8 +294,8 @@ bool isOwnLockFile(const struct stat& info)
 }
 
 // The program's own lock file under the name, opened with the access asked, without following a
-// link or waiting for a pipe: -1 with errno set when there is none to open, EINVAL when anything
-// else has the name.
+// link or waiting for a pipe: -1 with errno set when there is none to open (ENOENT also when it was
+// taken away as it was opened), EINVAL when anything else has the name.
 int openOwnLockFile(const QByteArray& name, int access)
 {
     const int handle = ::open(name.constData(), access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -304,9 +304,11 @@ int openOwnLockFile(const QByteArray& name, int access)
         return -1;
     }
     struct stat info {};
-    if (::fstat(handle, &info) == 0 && isOwnLockFile(info)) return handle;
+    const bool looked = ::fstat(handle, &info) == 0;
+    if (looked && isOwnLockFile(info)) return handle;
     ::close(handle);
-    errno = EINVAL;
+    // The last writer of the line took it away between the open and the look: there is none now.
+    errno = looked && S_ISREG(info.st_mode) && info.st_nlink == 0 ? ENOENT : EINVAL;
     return -1;
 }
 
