@@ -500,7 +500,8 @@ TEST_F(JetWorkstations, AFlushOrCopyOfADatabaseInATransactionKeepsSqlitesLocks)
 
 // Unknown is in use: a database another user has open, which this user may not open to look for
 // the programs inside, counts as had; nothing replaces it. An exclusive open of a file this user may
-// only read is refused for the missing right, said so, not for a program inside.
+// only read is refused for the missing right, said so, not for a program inside; an open for reading
+// goes in (its presence cannot take the lock that tests the share, and is not refused for it).
 TEST_F(JetWorkstations, AFileThisUserCannotLookAtIsInUseAndAMissingRightIsSaidSo)
 {
     if (const std::optional<QString> why = Account::unavailable()) GTEST_SKIP() << why->toStdString();
@@ -527,6 +528,7 @@ TEST_F(JetWorkstations, AFileThisUserCannotLookAtIsInUseAndAMissingRightIsSaidSo
             const vb::Error noRight = raisedBy([&] { Database::open(onTestsDataRoot(readable), OpenMode::Exclusive); });
             EXPECT_EQ(noRight.number(), 70);
             EXPECT_TRUE(noRight.description().contains("kirjoitusoikeutta")) << noRight.description().toStdString();
+            EXPECT_EQ(errorOf([&] { Database::open(onTestsDataRoot(readable), OpenMode::ReadOnly); }), 0);
             return true;
         },
         user);
