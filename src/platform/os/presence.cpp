@@ -227,7 +227,8 @@ FileId describe(const QString& path, const QByteArray& name)
             raiseNaming(accessError, path);
         }
         // Opened before any connection of this process has the file: no descriptor of it is ever
-        // closed while SQLite holds locks through another.
+        // closed while SQLite holds locks through another. Opened as the file's own, so that it
+        // may take the lock contrary to that one's.
         bool probeWritable = false;
         const int probe = openDescribed(name, probeWritable);
         const QMutexLocker lock(&tableMutex);
