@@ -24,7 +24,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -104,6 +106,18 @@ std::optional<QString> yrityskansionNimiNyt(const QString& kansio)
     return todellinen.fileName();
 }
 
+// Every database of the folder held as a step that removes it whole holds it: a program of any
+// kind writing in one (a user's own SQLite tool too) is waited for, and one that stays in keeps
+// the company, the error naming its file.
+std::vector<std::unique_ptr<jet::WholeFileHold>> pidaTietokannat(const QString& kansio)
+{
+    std::vector<std::unique_ptr<jet::WholeFileHold>> pidot;
+    for (const QFileInfo& tiedosto : QDir(kansio).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name))
+        if (jet::isDatabaseFile(tiedosto.filePath()))
+            pidot.push_back(std::make_unique<jet::WholeFileHold>(tiedosto.filePath()));
+    return pidot;
+}
+
 // A workstation inside the company has its ledger open: the folder goes only while none is, and
 // none comes in meanwhile. False when something of the folder stays.
 bool poistaKansioJossaEiOleKetaan(const QString& nimiJuuressa)
@@ -111,6 +125,7 @@ bool poistaKansioJossaEiOleKetaan(const QString& nimiJuuressa)
     const QString juuri = QFileInfo(os::nativePath(gJuurenPolku)).canonicalFilePath();
     const jet::ExclusiveUse sisalla(
         QDir(juuri).filePath(nimiJuuressa + QLatin1Char('/') + nimiJuuressa + QStringLiteral(".kvo")));
+    const auto tietokannat = pidaTietokannat(QDir(juuri).filePath(nimiJuuressa));
     return os::removeChosenFolderWithFiles(juuri, nimiJuuressa);
 }
 

@@ -126,11 +126,14 @@ std::optional<QStringList> suunnitellut(const QDir& kansio, const QString& polku
     return nimet;
 }
 
-// The swap's hold on every file it replaces, puts in place or keeps aside, taken before the first
-// rename and kept after the last: a program that opens one of them meanwhile waits, and finds the
-// folder wholly old or wholly new. A file this program has open itself is refused as well. On the
-// error of the first name that cannot be held, `tiedosto` is its file, and nothing is replaced.
-using Pidot = std::vector<std::unique_ptr<jet::ExclusiveUse>>;
+// The swap's hold on every file it replaces, puts in place or keeps aside, taken before its plan
+// and its first rename and kept after the last: a program that opens one of them meanwhile waits,
+// and finds the folder wholly old or wholly new; a program of any kind in a write transaction on a
+// database among them is waited for, and one that stays in refuses the swap, as nothing it
+// commits may be lost under a file put in its place. A file this program has open itself is
+// refused as well. On the error of the first name that cannot be held, `tiedosto` is its file, and
+// nothing is replaced.
+using Pidot = std::vector<std::unique_ptr<jet::WholeFileHold>>;
 
 // The names the file under the name has besides those of the swap's own (the old file kept aside,
 // a new file already in its place): none for a file of its own.
@@ -165,7 +168,7 @@ Pidot pidaKaikki(const QDir& kansio, const QStringList& nimet, QString& tiedosto
         const Paikka p = paikka(kansio, nimi);
         tiedosto = p.kohde;
         eiLinkkeja(p);
-        for (const QString& polku : {p.kohde, p.uusi, p.vanha}) pidot.push_back(std::make_unique<jet::ExclusiveUse>(polku));
+        for (const QString& polku : {p.kohde, p.uusi, p.vanha}) pidot.push_back(std::make_unique<jet::WholeFileHold>(polku));
         jet::refuseHeldFile(p.kohde);
     }
     return pidot;

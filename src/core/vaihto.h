@@ -42,11 +42,12 @@ public:
     // Where the new file of a name waits for the swap.
     QString odottava(const QString& nimi) const;
     // Puts the waiting files of the names in their places, holding every one of them (and the files
-    // they replace) from before the first is replaced to after the last: a file that another
-    // program, or this one, has open refuses the swap before anything is replaced. The error that
-    // stopped it, with the path of the file it concerns, once every old file is back and the
-    // waiting files are gone (ennallaan); where putting back fails too, the plan stays and the next
-    // swap or entry finishes the swap from it (not ennallaan).
+    // they replace) from before the plan is written to after the last is replaced: a file that
+    // another program, or this one, has open, or a database that a program of any kind is writing
+    // in beyond the wait for its lock, refuses the swap before anything is written or replaced. The
+    // error that stopped it, with the path of the file it concerns, once every old file is back and
+    // the waiting files are gone (ennallaan); where putting back fails too, the plan stays and the
+    // next swap or entry finishes the swap from it (not ennallaan).
     struct Keskeytys {
         vb::Error virhe;
         QString tiedosto;

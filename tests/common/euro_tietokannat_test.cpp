@@ -6,6 +6,7 @@
 #include "platform/os/files.h"
 #include "platform/os/lockedfile.h"
 #include "platform/ui/scripted_prompts.h"
+#include "support/sqlite_shell.h"
 #include "support/testenv.h"
 #include "support/workstations.h"
 
@@ -197,6 +198,60 @@ TEST_F(Yllapito, ACompanyWhoseLedgerIsOpenHereOrElsewhereIsNotDeleted)
         if (!toisella) continue;
         toinen.meet();
         EXPECT_TRUE(toinen.endedWell());
+    }
+}
+
+// A program of another kind (a user's own SQLite tool) is in a write transaction on a database of
+// the company, the ledger or the register. The deletion waits for it as long as the layer waits for
+// a lock: one that stays in keeps the whole company, journal and all, with the error naming its file,
+// and its commit lands; one that commits meanwhile lets the company go.
+TEST_F(Yllapito, ACompanyAnotherSqliteClientIsWritingInIsNotDeleted)
+{
+    if (!SqliteShell::installed()) GTEST_SKIP() << "SQLite's shell sqlite3 is not installed";
+    os::setFileLockWait(std::chrono::milliseconds(200));
+    const QString kansio = rootPath("firma1");
+    const struct {
+        const char* tiedosto;
+        bool sitoo;
+    } tapaukset[] = {{"firma1.kvo", false}, {"myyja.qmk", false}, {"myyja.qmk", true}};
+    for (const auto& t : tapaukset) {
+        SCOPED_TRACE(std::string(t.tiedosto) + (t.sitoo ? ", commits while the deletion waits" : ", stays in"));
+        QDir().mkpath(kansio);
+        writeBytes(kansio + "/perus.oma", "txtNimi = Firma Oy\r\n");
+        for (const char* nimi : {"firma1.kvo", "myyja.qmk"})
+            if (!QFile::exists(kansio + "/" + nimi)) suorita(kansio + "/" + nimi, {"CREATE TABLE Rivit (Nro LONG)"});
+        const QString kirjoitettu = kansio + "/" + t.tiedosto;
+        SqliteShell toinen(kirjoitettu);
+        ASSERT_TRUE(toinen.run("BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS Omat (Nimi TEXT); "
+                               "INSERT INTO Omat VALUES ('asiakkaan');"));
+        bool odotti = false;
+        os::FileLock::beforeWaiting() = [&](const QString&) {
+            odotti = true;
+            if (t.sitoo) {
+                EXPECT_TRUE(toinen.run("COMMIT;"));
+            }
+        };
+        prompts.answer(ui::vbYes);
+        prompts.answer(ui::vbYes);
+
+        se_PoistaYritys("Firma Oy", kansio);
+
+        os::FileLock::beforeWaiting() = {};
+        EXPECT_TRUE(odotti);
+        if (t.sitoo) {
+            EXPECT_TRUE(prompts.problems.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(kansio));
+            continue;
+        }
+        ASSERT_EQ(prompts.problems.size(), 1);
+        EXPECT_TRUE(prompts.problems[0].message.contains("(virhe 70)"));
+        EXPECT_TRUE(prompts.problems[0].message.contains(kirjoitettu)) << prompts.problems[0].message.toStdString();
+        QStringList jaljella{"firma1.kvo", "myyja.qmk", "perus.oma", kirjoitettu.section('/', -1) + "-journal"};
+        jaljella.sort();
+        EXPECT_EQ(QDir(kansio).entryList(QDir::Files, QDir::Name), jaljella);
+        EXPECT_TRUE(toinen.run("COMMIT;"));
+        EXPECT_EQ(databaseRows(kirjoitettu, "SELECT Nimi FROM Omat"), QStringList{"asiakkaan"});
+        prompts.problems.clear();
     }
 }
 

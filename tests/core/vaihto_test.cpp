@@ -5,6 +5,7 @@
 #include "platform/os/lockedfile.h"
 #include "support/fifo.h"
 #include "support/neighbours.h"
+#include "support/sqlite_shell.h"
 #include "support/testenv.h"
 #include "support/workstations.h"
 
@@ -260,6 +261,54 @@ TEST_F(Vaihdot, ASwapMeetingAFileAnotherProgramHasOpenReplacesNothing)
     EXPECT_EQ(merkit(yrityksen(QStringLiteral("abc.kvo"))), (QStringList{"vanha", "tallennettu"}));
     EXPECT_EQ(merkit(yrityksen(QStringLiteral("aikleima.oma"))), QStringList{"vanha"});
     EXPECT_EQ(piilotetut(), QStringList{});
+}
+
+// A program of another kind (a user's own SQLite tool) is in a write transaction on the ledger. The
+// swap waits for it as long as the layer waits for a lock, before it writes its plan or gives the
+// ledger a second name: one that stays in refuses the swap with everything as it was (nothing left
+// that the next entry would carry out, which keeps what the other program saved); one that commits
+// meanwhile lets the swap go through.
+TEST_F(Vaihdot, ASwapWaitsForAnotherSqliteClientsWriteAndIsRefusedWithNothingLeftWhileItStays)
+{
+    if (!SqliteShell::installed()) GTEST_SKIP() << "SQLite's shell sqlite3 is not installed";
+    const QString kirjanpito = yrityksen(QStringLiteral("abc.kvo"));
+    const QStringList nimet{QStringLiteral("abc.kvo"), QStringLiteral("aikleima.oma")};
+    for (const bool sitoo : {false, true}) {
+        SCOPED_TRACE(sitoo ? "commits while the swap waits" : "stays in");
+        SqliteShell toinen(kirjanpito);
+        ASSERT_TRUE(toinen.run("BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS Omat (Nimi TEXT); "
+                               "INSERT INTO Omat VALUES ('asiakkaan');"));
+        bool odotti = false;
+        os::FileLock::beforeWaiting() = [&](const QString&) {
+            odotti = true;
+            if (sitoo) {
+                EXPECT_TRUE(toinen.run("COMMIT;"));
+            }
+        };
+        const std::optional<Tiedostovaihto::Keskeytys> keskeytys = Tiedostovaihto(rootPath(QStringLiteral("abc"))).vaihda(nimet);
+        os::FileLock::beforeWaiting() = {};
+        EXPECT_TRUE(odotti);
+        if (sitoo) {
+            EXPECT_FALSE(keskeytys.has_value()) << keskeytys->virhe.description().toStdString();
+            EXPECT_EQ(merkit(kirjanpito), QStringList{"uusi"});
+            EXPECT_EQ(merkit(yrityksen(QStringLiteral("aikleima.oma"))), QStringList{"uusi"});
+            EXPECT_EQ(piilotetut(), QStringList{});
+            continue;
+        }
+        ASSERT_TRUE(keskeytys.has_value());
+        EXPECT_EQ(keskeytys->virhe.number(), 70);
+        EXPECT_TRUE(keskeytys->virhe.description().contains(kirjanpito)) << keskeytys->virhe.description().toStdString();
+        EXPECT_TRUE(keskeytys->ennallaan);
+        EXPECT_EQ(keskeytys->tiedosto, kirjanpito);
+        EXPECT_EQ(piilotetut(), QStringList{});
+        EXPECT_TRUE(toinen.run("COMMIT;"));
+        viimeisteleVaihto(rootPath(QStringLiteral("abc")));
+        EXPECT_EQ(merkit(kirjanpito), QStringList{"vanha"});
+        EXPECT_EQ(databaseRows(kirjanpito, QStringLiteral("SELECT Nimi FROM Omat")), QStringList{"asiakkaan"});
+        EXPECT_EQ(merkit(yrityksen(QStringLiteral("aikleima.oma"))), QStringList{"vanha"});
+        // The next case swaps the same files.
+        for (const QString& nimi : nimet) tietokanta(yrityksen(QStringLiteral(".") + nimi + QStringLiteral(".uusi")), QStringLiteral("uusi"));
+    }
 }
 
 // A company reached through a linked folder shows each file of the swap under two paths: the swap

@@ -9,13 +9,12 @@
 #include "platform/os/lockedfile.h"
 #include "platform/os/presence.h"
 #include "support/fifo.h"
+#include "support/sqlite_shell.h"
 #include "support/testenv.h"
 #include "support/workstations.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -446,31 +445,6 @@ QStringList plainRows(const QString& file, const char* sql)
     return rows;
 }
 
-// SQLite's own shell on the file, told a few statements at a time.
-class SqliteShell {
-public:
-    explicit SqliteShell(const QString& file)
-    {
-        shell_.start(QStandardPaths::findExecutable("sqlite3"), {file});
-        shell_.waitForStarted();
-    }
-    ~SqliteShell()
-    {
-        shell_.closeWriteChannel();
-        shell_.waitForFinished();
-    }
-    // Runs the statements and waits until the shell has done them; false when it failed any.
-    bool run(const QByteArray& statements)
-    {
-        shell_.write(statements + "\n.print tehty\n");
-        QByteArray said;
-        while (!said.contains("tehty\n") && shell_.waitForReadyRead(60000)) said += shell_.readAllStandardOutput();
-        return said.contains("tehty\n") && shell_.readAllStandardError().isEmpty();
-    }
-
-private:
-    QProcess shell_;
-};
 
 }  // namespace
 
@@ -479,7 +453,7 @@ private:
 // and its commit lands in the file under the name.
 TEST_F(JetWorkstations, AnotherSqliteClientInATransactionIsSeenAndItsCommitLands)
 {
-    if (QStandardPaths::findExecutable("sqlite3").isEmpty()) GTEST_SKIP() << "SQLite's shell sqlite3 is not installed";
+    if (!SqliteShell::installed()) GTEST_SKIP() << "SQLite's shell sqlite3 is not installed";
     makeLedger();
     Database::create(rootPath("uusi.kvo")).close();
     SqliteShell client(ledger());
@@ -526,7 +500,8 @@ TEST_F(JetWorkstations, AFlushOrCopyOfADatabaseInATransactionKeepsSqlitesLocks)
 
 // Unknown is in use: a database another user has open, which this user may not open to look for
 // the programs inside, counts as had; nothing replaces it. An exclusive open of a file this user may
-// only read is refused for the missing right, said so, not for a program inside.
+// only read is refused for the missing right, said so, not for a program inside; an open for reading
+// goes in (its presence cannot take the lock that tests the share, and is not refused for it).
 TEST_F(JetWorkstations, AFileThisUserCannotLookAtIsInUseAndAMissingRightIsSaidSo)
 {
     if (const std::optional<QString> why = Account::unavailable()) GTEST_SKIP() << why->toStdString();
@@ -553,6 +528,7 @@ TEST_F(JetWorkstations, AFileThisUserCannotLookAtIsInUseAndAMissingRightIsSaidSo
             const vb::Error noRight = raisedBy([&] { Database::open(onTestsDataRoot(readable), OpenMode::Exclusive); });
             EXPECT_EQ(noRight.number(), 70);
             EXPECT_TRUE(noRight.description().contains("kirjoitusoikeutta")) << noRight.description().toStdString();
+            EXPECT_EQ(errorOf([&] { Database::open(onTestsDataRoot(readable), OpenMode::ReadOnly); }), 0);
             return true;
         },
         user);
@@ -562,18 +538,26 @@ TEST_F(JetWorkstations, AFileThisUserCannotLookAtIsInUseAndAMissingRightIsSaidSo
 }
 
 // A share that forwards every program's locks as one owner's, so that they never meet: the
-// program finds it out at the open, from a second description of the file that meets no lock of
-// the first, and does not go in (3050 naming the file).
+// program finds it out at the open by taking, from a second description of the file, the lock
+// contrary to the one the first holds, and does not go in (3050 naming the file) when it is
+// granted. So also where the share answers a question about the locks as if they met.
 TEST_F(JetWorkstations, AShareWhoseLocksDoNotReachOtherProgramsIsRefusedAtOpen)
 {
     makeLedger();
-    os::setLockCall([](int, int command, struct flock* lock) {
-        if (command == F_OFD_GETLK) lock->l_type = F_UNLCK;
-        return 0;
-    });
-    const vb::Error refused = raisedBy([&] { Database::open(ledger()); });
-    os::setLockCall({});
-    EXPECT_EQ(refused.number(), errCouldNotLock);
-    EXPECT_TRUE(refused.description().contains(ledger())) << refused.description().toStdString();
+    const struct {
+        const char* share;
+        short answered;  // what a question about the locks (F_OFD_GETLK) is told
+    } shares[] = {{"telling no lock", F_UNLCK}, {"telling the first one's lock", F_WRLCK}};
+    for (const auto& share : shares) {
+        SCOPED_TRACE(share.share);
+        os::setLockCall([answered = share.answered](int, int command, struct flock* lock) {
+            if (command == F_OFD_GETLK) lock->l_type = answered;
+            return 0;
+        });
+        const vb::Error refused = raisedBy([&] { Database::open(ledger()); });
+        os::setLockCall({});
+        EXPECT_EQ(refused.number(), errCouldNotLock);
+        EXPECT_TRUE(refused.description().contains(ledger())) << refused.description().toStdString();
+    }
     EXPECT_NO_THROW(Database::open(ledger()));
 }

@@ -250,8 +250,7 @@ const QByteArray& databaseHeader()
 void requireDatabaseFile(const QString& path, const os::FileId& key, const os::Presence* presence)
 {
     if (presence) {
-        if (presence->readStart(databaseHeader().size()) != databaseHeader())
-            raise(errUnrecognizedFormat, nativePath(path));
+        if (!startsAsDatabase(*presence)) raise(errUnrecognizedFormat, nativePath(path));
         return;
     }
     if (claimed(key)) return;
@@ -944,6 +943,11 @@ void requireWritableFolder(const QString& path)
 bool startsAsDatabase(QIODevice& file)
 {
     return file.read(databaseHeader().size()) == databaseHeader();
+}
+
+bool startsAsDatabase(const os::Presence& presence)
+{
+    return presence.readStart(databaseHeader().size()) == databaseHeader();
 }
 
 bool isFileHeld(const QString& path)

@@ -345,6 +345,8 @@ std::unique_ptr<os::Presence> takeExclusiveUse(const QString& path);
 
 // Whether the device, open for reading, begins with a database file's header.
 bool startsAsDatabase(QIODevice& file);
+// The same for the file a presence is on, read through the presence's own description.
+bool startsAsDatabase(const os::Presence& presence);
 
 // Run-time error 70 (permission denied) naming the folder of path, where a new file cannot be
 // written; the check raises it before a file is written there.

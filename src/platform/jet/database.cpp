@@ -40,16 +40,18 @@ detail::AccessMode accessMode(OpenMode mode)
     return detail::AccessMode::Shared;
 }
 
-// The byte of a database file that SQLite's writers lock before they write (its reserved lock):
-// held by this program's hold of the file, no program of any kind has a write transaction on it or
-// begins one meanwhile, so that its journal never goes from under it; a journal a crash left is
-// no transaction's. Error 70 naming the file while a program has one.
+// The byte of a database file that SQLite's writers lock before they write (its reserved lock).
+constexpr qint64 reservedByte = 0x40000001;
+
+// The reserved byte held by this program's hold of the file: no program of any kind has a write
+// transaction on it or begins one meanwhile, so that its journal never goes from under it; a
+// journal a crash left is no transaction's. Not waited for: error 70 naming the file while a
+// program has one (unless a WholeFileHold of the step holds the byte already).
 class EngineWritersOut {
 public:
     explicit EngineWritersOut(const QString& path) : held_(os::nativePath(path), reservedByte, 1) {}
 
 private:
-    static constexpr qint64 reservedByte = 0x40000001;
     os::BytesHeld held_;
 };
 
@@ -547,6 +549,18 @@ std::optional<QList<FieldDef>> Database::tableFields(const QString& table, const
 ExclusiveUse::ExclusiveUse(const QString& path) : held_(detail::takeExclusiveUse(os::nativePath(path))) {}
 
 ExclusiveUse::~ExclusiveUse() = default;
+
+bool ExclusiveUse::holdsDatabase() const
+{
+    return held_ && detail::startsAsDatabase(*held_);
+}
+
+WholeFileHold::WholeFileHold(const QString& path) : use_(path)
+{
+    if (use_.holdsDatabase()) writers_ = std::make_unique<os::BytesHeld>(os::nativePath(path), reservedByte, 1, true);
+}
+
+WholeFileHold::~WholeFileHold() = default;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <optional>
 
 namespace os {
+class BytesHeld;
 class NameForm;
 class Presence;
 struct FileSeen;
@@ -178,8 +179,32 @@ public:
     ExclusiveUse(const ExclusiveUse&) = delete;
     ExclusiveUse& operator=(const ExclusiveUse&) = delete;
 
+    // Whether the file held begins as a database file does, read through the hold.
+    bool holdsDatabase() const;
+
 private:
     std::unique_ptr<os::Presence> held_;
+};
+
+// A file held for a step that replaces or removes it whole (a restore's swap, a company's
+// deletion), from before its first change to after its last: this program has it to itself
+// (ExclusiveUse) and, where it is a database, holds SQLite's writer lock on it (the byte SQLite's
+// writers lock before they write), so that no program of any kind, a user's own SQLite tool too,
+// has a write transaction on it or begins one meanwhile. A writer at work is waited for as long as
+// compaction waits for one, asleep; error 70 naming the file when it is still at work then, before
+// the step has changed anything. The lock is taken through the hold, without opening the file
+// through SQLite: a damaged database is held as well as a sound one. Taken again inside itself as
+// often as asked.
+class WholeFileHold {
+public:
+    explicit WholeFileHold(const QString& path);
+    ~WholeFileHold();
+    WholeFileHold(const WholeFileHold&) = delete;
+    WholeFileHold& operator=(const WholeFileHold&) = delete;
+
+private:
+    ExclusiveUse use_;
+    std::unique_ptr<os::BytesHeld> writers_;
 };
 
 // Error 70 naming the file when a connection of this process or another program has it open

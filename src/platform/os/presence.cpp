@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <chrono>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -36,9 +37,12 @@ struct Described {
     int shared = 0;
     int exclusive = 0;
     int open = 0;  // presences for Use::Open
-    // A second description of the file, which must meet the lock of the first as another
-    // program's would: where it does not, the file system keeps locks from reaching other programs.
+    // A second description of the file, opened as the first, which must be refused the lock
+    // contrary to the first one's as another program would be: where it is granted, the file
+    // system keeps locks from reaching other programs.
     int probe = -1;
+    // The bytes held (BytesHeld) through the description, by start and length, and how often.
+    std::map<std::pair<qint64, qint64>, int> bytesHeld;
     // Descriptors of the file opened beside the one kept, closed only with it (closing one earlier
     // would drop the locks SQLite holds on the file).
     std::vector<int> beside;
@@ -99,15 +103,15 @@ bool isHeldByAnother(int error)
     raiseNaming(isHeldByAnother(error) || error == EBADF ? permissionDenied : accessError, path);
 }
 
-// Sets the lock, asleep in the kernel while another holds it, until the deadline. A wait begins as
-// a settings writer's does (FileLock's hook).
-void lockUntil(int handle, short type, Clock::time_point deadline, const QString& path)
+// Sets the lock, asleep in the kernel while another holds it, until the deadline (none: not waited
+// for). A wait begins as a settings writer's does (FileLock's hook). False, errno telling why, when
+// the lock is not had.
+bool lockUntil(int handle, struct flock lock, std::optional<Clock::time_point> deadline, const QString& path)
 {
-    struct flock lock = presenceLock(type);
-    if (lockCall(handle, F_OFD_SETLK, &lock) == 0) return;
-    if (!isHeldByAnother(errno)) raiseRefused(errno, path);
+    if (lockCall(handle, F_OFD_SETLK, &lock) == 0) return true;
+    if (!isHeldByAnother(errno) || !deadline) return false;
     if (FileLock::beforeWaiting()) FileLock::beforeWaiting()(path);
-    if (!lockWithin(handle, type, presenceByte, 1, deadline)) raiseRefused(errno, path);
+    return lockWithin(handle, lock.l_type, lock.l_start, lock.l_len, *deadline);
 }
 
 // The regular file under the name opened for this process's presences, for writing where this user
@@ -129,13 +133,25 @@ int openDescribed(const QByteArray& name, bool& writable)
                            + QStringLiteral("\n") + right);
 }
 
-// Whether the lock the probe's description finds where the file's own description holds `held`
-// is that one: a file system that forwards every lock as one owner's, or keeps them on one machine,
-// lets every program in beside every other.
+// Whether the probe's description is refused the lock contrary to `held`, which the file's own
+// description holds, as another program would be. A lock is tested by taking it: a file system that
+// forwards every lock as one owner's grants it (while it may well answer a question about the locks
+// as if they met), and one that keeps locks on one machine lets every program in beside every other.
+// Only where the probe may not take the contrary lock at all (a file this user may only read, whose
+// contrary to a read lock is a write lock) is the question all there is to ask.
 bool reachesOthers(int probe, short held)
 {
-    struct flock contrary = presenceLock(held == F_WRLCK ? F_RDLCK : F_WRLCK);
-    return lockCall(probe, F_OFD_GETLK, &contrary) == 0 && contrary.l_type != F_UNLCK;
+    const short contraryType = held == F_WRLCK ? F_RDLCK : F_WRLCK;
+    struct flock contrary = presenceLock(contraryType);
+    if (lockCall(probe, F_OFD_SETLK, &contrary) == 0) {
+        struct flock undone = presenceLock(F_UNLCK);
+        lockCall(probe, F_OFD_SETLK, &undone);
+        return false;
+    }
+    if (isHeldByAnother(errno)) return true;
+    if (errno != EBADF) return false;
+    struct flock asked = presenceLock(contraryType);
+    return lockCall(probe, F_OFD_GETLK, &asked) == 0 && asked.l_type != F_UNLCK;
 }
 
 // Sets the lock the file's presences need: a contrary holder is waited for until the deadline,
@@ -151,7 +167,7 @@ void relock(const FileId& id, Clock::time_point deadline, const QString& path)
     if (file.locked == wanted) return;
     if (wanted == F_WRLCK && !file.writable)
         raiseMissingRight(path, QStringLiteral("Tiedostoon ei ole kirjoitusoikeutta."));
-    lockUntil(file.handle, wanted, deadline, path);
+    if (!lockUntil(file.handle, presenceLock(wanted), deadline, path)) raiseRefused(errno, path);
     {
         const QMutexLocker lock(&tableMutex);
         described()[id].locked = wanted;
@@ -211,8 +227,10 @@ FileId describe(const QString& path, const QByteArray& name)
             raiseNaming(accessError, path);
         }
         // Opened before any connection of this process has the file: no descriptor of it is ever
-        // closed while SQLite holds locks through another.
-        const int probe = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        // closed while SQLite holds locks through another. Opened as the file's own, so that it
+        // may take the lock contrary to that one's.
+        bool probeWritable = false;
+        const int probe = openDescribed(name, probeWritable);
         const QMutexLocker lock(&tableMutex);
         Described& file = described()[idOf(opened)];
         if (file.handle >= 0) {
@@ -374,21 +392,45 @@ int keptDescription(const QString& path, bool* open)
     return file->handle;
 }
 
-BytesHeld::BytesHeld(const QString& path, qint64 start, qint64 length) : start_(start), length_(length)
+BytesHeld::BytesHeld(const QString& path, qint64 start, qint64 length, bool waited) : start_(start), length_(length)
 {
-    const int handle = keptDescription(path);
-    if (handle < 0) return;
-    struct flock lock = bytesLock(F_RDLCK, start, length);
-    if (lockCall(handle, F_OFD_SETLK, &lock) != 0)
+    const std::optional<FileId> id = fileIdOf(path);
+    if (!id) return;
+    int handle = -1;
+    {
+        const QMutexLocker lock(&tableMutex);
+        const auto file = described().find(*id);
+        if (file == described().end()) return;
+        const auto held = file->bytesHeld.find({start, length});
+        if (held != file->bytesHeld.end()) {
+            ++held->second;
+            file_ = id;
+            return;
+        }
+        handle = file->handle;
+    }
+    const std::optional<Clock::time_point> deadline =
+        waited ? std::optional<Clock::time_point>(Clock::now() + fileLockWait()) : std::nullopt;
+    if (!lockUntil(handle, bytesLock(F_RDLCK, start, length), deadline, path))
         raisePresent(path, isHeldByAnother(errno) ? Elsewhere::Present : Elsewhere::Unknown);
-    handle_ = handle;
+    const QMutexLocker lock(&tableMutex);
+    const auto file = described().find(*id);
+    if (file != described().end()) ++file->bytesHeld[{start, length}];
+    file_ = id;
 }
 
 BytesHeld::~BytesHeld()
 {
-    if (handle_ < 0) return;
-    struct flock lock = bytesLock(F_UNLCK, start_, length_);
-    lockCall(handle_, F_OFD_SETLK, &lock);
+    if (!file_) return;
+    const QMutexLocker lock(&tableMutex);
+    // The description goes with the last presence on the file, and its locks with it.
+    const auto file = described().find(*file_);
+    if (file == described().end()) return;
+    const auto held = file->bytesHeld.find({start_, length_});
+    if (held == file->bytesHeld.end() || --held->second > 0) return;
+    file->bytesHeld.erase(held);
+    struct flock unlocked = bytesLock(F_UNLCK, start_, length_);
+    lockCall(file->handle, F_OFD_SETLK, &unlocked);
 }
 
 void refusePresent(const QString& path)

@@ -57,8 +57,8 @@ public:
     // none; 70 when another program keeps it beyond the wait; MissingRight (70, saying which right)
     // when this user may not write it and the kind is exclusive, or may not open it at all; 75 when
     // it is no regular file or its file system takes no lock, or keeps locks from reaching other
-    // programs (a second description of the file's own meets no lock the first one holds): a
-    // program that may not be seen is not let in.
+    // programs (a second description of the file's own is granted the lock contrary to the one the
+    // first holds): a program that may not be seen is not let in.
     Presence(const QString& path, Kind kind, Use use = Use::Open);
     ~Presence();
     Presence(const Presence&) = delete;
@@ -95,8 +95,9 @@ bool isPresent(const QString& path);
 // presences aside.
 bool isPresentElsewhere(const QString& path);
 // The system's call that sets and tests the locks of presences (fcntl with F_OFD_SETLK and
-// F_OFD_GETLK). Tests may put another in its place (one that lets every lock through, as a share
-// that forwards all locks as one owner's does); an empty function restores the system's.
+// F_OFD_GETLK). Tests may put another in its place (one that grants every lock, as a share that
+// forwards all locks as one owner's does, whatever it answers when asked about them); an empty
+// function restores the system's.
 using LockCall = std::function<int(int handle, int command, struct flock* lock)>;
 void setLockCall(LockCall call);
 
@@ -109,18 +110,20 @@ int keptDescription(const QString& path, bool* open = nullptr);
 // A read lock on bytes of a file this process holds, through its presence's description, while the
 // object lives: on the byte SQLite's writers lock first, say, so that no program of any kind has a
 // write under way or begins one meanwhile, without this program opening the file through SQLite
-// (which would roll back a journal a crash left, and whose closing drops locks). Not waited for:
-// error 70 naming the file while another program holds the bytes. Nothing is held for a file this
-// process keeps no presence on.
+// (which would roll back a journal a crash left, and whose closing drops locks). Taken again inside
+// itself as often as asked: the bytes are let go with the outermost. Error 70 naming the file while
+// another program holds the bytes: at once, or, `waited`, when it still holds them after as long as
+// fileLockWait() (lockedfile.h) gives, asleep meanwhile as a presence waits. Nothing is held for a
+// file this process keeps no presence on.
 class BytesHeld {
 public:
-    BytesHeld(const QString& path, qint64 start, qint64 length);
+    BytesHeld(const QString& path, qint64 start, qint64 length, bool waited = false);
     ~BytesHeld();
     BytesHeld(const BytesHeld&) = delete;
     BytesHeld& operator=(const BytesHeld&) = delete;
 
 private:
-    int handle_ = -1;
+    std::optional<FileId> file_;
     qint64 start_ = 0;
     qint64 length_ = 0;
 };
